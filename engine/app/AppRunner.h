@@ -1,0 +1,24 @@
+// Boots the engine from the command line and runs frames: in a window in real time, or
+// headless, or driven line by line through the automation protocol.
+#pragma once
+#include <string>
+
+#include "engine/app/CommandLine.h"
+
+namespace eng {
+
+class AppRunner {
+public:
+    using Registrar = void (*)();
+
+    static int main(int argc, char** argv, Registrar registerGame);
+
+    // In-process start for tests: headless, data in `dataDir`, no scene loaded yet.
+    static void bootHeadless(const std::string& dataDir, Registrar registerGame = nullptr);
+    static void shutdown();
+
+    // Registers the engine's own components (renderers, colliders, interface, ...).
+    static void registerEngineComponents();
+};
+
+}  // namespace eng

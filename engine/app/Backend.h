@@ -1,0 +1,27 @@
+// What the runner needs from the platform: events in, frames out. The headless back end
+// draws nothing; the window back end drives SDL, OpenGL and the audio device.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Feeds window events to the input queue; false when the window was closed.
+    virtual bool pumpEvents() { return true; }
+    // After a frame: presents what the render system drew.
+    virtual void present() {}
+    // Renders the current state once more and writes it as PNG.
+    virtual bool screenshot(const std::string& path, std::string& error) {
+        error = "no window in this run";
+        return false;
+    }
+    virtual bool windowed() const { return false; }
+
+    // Creates the back end for this run (audio and rendering systems included).
+    static std::unique_ptr<Backend> create(bool headless, int width, int height, std::string& error);
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#include "engine/app/AppRunner.h"
+#include "engine/reflect/Registry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GUIText.h"
+#include "engine/ui/GUITexture.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIElement.h"
+
+namespace eng {
+
+void AppRunner::registerEngineComponents() {
+    registerComponent<GUITexture>("GUITexture");
+    registerComponent<GUIText>("GUIText");
+    registerComponent<Canvas>("Canvas");
+    registerComponent<UIElement>("UIElement");
+    registerComponent<UIImage>("UIImage");
+    registerComponent<UIText>("UIText");
+    registerComponent<UIButton>("UIButton");
+}
+
+}  // namespace eng

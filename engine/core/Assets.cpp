@@ -1,0 +1,40 @@
+#include "engine/core/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+std::string& assetsDir() {
+#ifdef DS_ASSETS_DIR
+    static std::string d = DS_ASSETS_DIR;
+#else
+    static std::string d = "assets";
+#endif
+    return d;
+}
+}  // namespace
+
+std::string Assets::dir() { return assetsDir(); }
+
+std::string Assets::generatedDir() {
+#ifdef DS_GENERATED_DIR
+    return DS_GENERATED_DIR;
+#else
+    return assetsDir() + "/../build/generated";
+#endif
+}
+
+void Assets::setDir(const std::string& d) { assetsDir() = d; }
+
+bool Assets::readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace eng

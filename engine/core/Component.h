@@ -1,0 +1,76 @@
+// Base of every behaviour attached to a scene object. Override only the hooks you need;
+// the frame loop calls them in the order given in DESIGN.md.
+#pragma once
+#include <string>
+
+#include "engine/core/Collision.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+struct ClassInfo;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    const ClassInfo* classInfo() const { return info_; }
+    const std::string& className() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Delayed call of one of this component's registered methods, in scaled game time.
+    void Invoke(const std::string& method, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    Lifetime& lifetime() { return lifetime_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;
+    bool destroyed_ = false;
+    Lifetime lifetime_;
+};
+
+}  // namespace eng

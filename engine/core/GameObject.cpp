@@ -1,0 +1,114 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::parent() const {
+    Transform* p = transform_.parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+std::vector<GameObject*> GameObject::children() const {
+    std::vector<GameObject*> out;
+    out.reserve(transform_.children().size());
+    for (Transform* t : transform_.children())
+        if (!t->gameObject()->destroyed_) out.push_back(t->gameObject());
+    return out;
+}
+
+GameObject* GameObject::findChild(std::string_view relativePath) const {
+    const GameObject* at = this;
+    while (!relativePath.empty()) {
+        const size_t slash = relativePath.find('/');
+        const std::string_view part = relativePath.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (Transform* t : at->transform_.children()) {
+            GameObject* c = t->gameObject();
+            if (!c->destroyed_ && c->name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+    const GameObject* p = parent();
+    return p ? p->path() + "/" + name : name;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    World::current().activationChanged(this);
+}
+
+bool GameObject::keptAcrossLoads() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (o->dontDestroy_) return true;
+    return false;
+}
+
+Component* GameObject::GetComponent(std::string_view className) const {
+    for (auto& c : components_)
+        if (!c->destroyed_ && c->classInfo() && c->classInfo()->isA(className)) return c.get();
+    return nullptr;
+}
+
+Component* GameObject::AddComponent(std::string_view className) {
+    const ClassInfo* info = Registry::instance().find(className);
+    if (!info || !info->create) {
+        Log::error("AddComponent: unknown component class '" + std::string(className) + "'");
+        return nullptr;
+    }
+    return addComponent(info->create(), info);
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> c, const ClassInfo* info) {
+    if (!info) info = Registry::instance().findByType(typeid(*c));
+    c->owner_ = this;
+    c->info_ = info;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    World::current().componentAdded(raw);
+    return raw;
+}
+
+int GameObject::SendMessage(std::string_view method, const nlohmann::json& arg) {
+    int received = 0;
+    // Copy: a receiver may add components.
+    std::vector<Component*> targets;
+    for (auto& c : components_) targets.push_back(c.get());
+    for (Component* c : targets) {
+        if (c->destroyed_) continue;
+        if (Registry::call(*c, method, arg)) ++received;
+    }
+    return received;
+}
+
+void GameObject::collectComponents(std::vector<Component*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (!c->destroyed_) out.push_back(c.get());
+    for (Transform* t : transform_.children())
+        if (!t->gameObject()->destroyed_) t->gameObject()->collectComponents(out, includeInactive);
+}
+
+}  // namespace eng

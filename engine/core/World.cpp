@@ -1,0 +1,467 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+namespace {
+
+// Calls a hook and keeps the frame going when game code throws.
+template <class F>
+void guarded(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(std::string(hook) + " of " + c->className() + " on '" + c->gameObject()->path() +
+                   "' failed: " + e.what());
+    }
+}
+
+void forSubtree(GameObject* o, const std::function<void(GameObject*)>& fn) {
+    fn(o);
+    for (GameObject* c : o->children()) forSubtree(c, fn);
+}
+
+}  // namespace
+
+World& World::current() {
+    static World w;
+    return w;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(name);
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent) raw->transform().setParent(&parent->transform(), false);
+    return raw;
+}
+
+void World::componentAdded(Component* c) {
+    if (deferAwake_ > 0) return;
+    if (c->owner_->activeInHierarchy()) {
+        callAwake(c);
+        if (c->enabled_ && !c->destroyed_) notifyComponentEnable(c, true);
+    }
+    toStart_.push_back(c);
+}
+
+void World::callAwake(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    c->awoken_ = true;
+    guarded(c, "Awake", [c] { c->Awake(); });
+}
+
+void World::notifyComponentEnable(Component* c, bool on) {
+    if (on == c->enableNotified_) return;
+    c->enableNotified_ = on;
+    if (on)
+        guarded(c, "OnEnable", [c] { c->OnEnable(); });
+    else
+        guarded(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void World::awaken(GameObject* root) {
+    forSubtree(root, [this](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            callAwake(c);
+            if (c->enabled_ && !c->destroyed_ && o->activeInHierarchy()) notifyComponentEnable(c, true);
+            toStart_.push_back(c);
+        }
+    });
+}
+
+void World::activationChanged(GameObject* o) {
+    if (deferAwake_ > 0) return;
+    forSubtree(o, [this](GameObject* g) {
+        const bool active = g->activeInHierarchy();
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->destroyed_) continue;
+            if (active) {
+                callAwake(c);
+                if (c->enabled_) notifyComponentEnable(c, true);
+                if (!c->started_) toStart_.push_back(c);
+            } else {
+                notifyComponentEnable(c, false);
+            }
+        }
+    });
+}
+
+void World::enabledChanged(Component* c) {
+    if (deferAwake_ > 0 || c->destroyed_ || !c->owner_->activeInHierarchy()) return;
+    if (c->enabled_) {
+        callAwake(c);
+        notifyComponentEnable(c, true);
+        if (!c->started_) toStart_.push_back(c);
+    } else {
+        notifyComponentEnable(c, false);
+    }
+}
+
+void World::destroy(GameObject* o, float delay) {
+    if (!o || o->destroyed_) return;
+    destroys_.push_back({o, nullptr, Time::time + delay});
+}
+
+void World::destroy(Component* c, float delay) {
+    if (!c || c->destroyed_) return;
+    destroys_.push_back({nullptr, c, Time::time + delay});
+}
+
+void World::destroyImmediate(GameObject* o) { destroyNow(o); }
+
+void World::destroyNow(GameObject* o) {
+    if (!o || o->destroyed_) return;
+    // Children first see OnDisable/OnDestroy before the parent goes, as engines do.
+    for (GameObject* c : o->children()) destroyNow(c);
+    for (auto& c : o->components_) destroyComponentNow(c.get());
+    o->destroyed_ = true;
+    o->lifetime_.expire();
+}
+
+void World::destroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    notifyComponentEnable(c, false);
+    if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    c->destroyed_ = true;
+    c->lifetime_.expire();
+    stopRoutines(c);
+}
+
+void World::processDestroys(bool) {
+    if (destroys_.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (Time::time >= d.due ? due : later).push_back(d);
+    destroys_ = std::move(later);
+    for (auto& d : due) {
+        if (GameObject* o = d.object.get()) destroyNow(o);
+        if (Component* c = d.component.get()) destroyComponentNow(c);
+    }
+}
+
+void World::eraseDestroyed() {
+    bool any = false;
+    for (auto& o : objects_)
+        if (o->destroyed_) any = true;
+    if (!any) {
+        // Components destroyed on live objects.
+        for (auto& o : objects_) {
+            auto& cs = o->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+        }
+        return;
+    }
+    // Detach destroyed objects from live parents before freeing them.
+    for (auto& o : objects_) {
+        if (o->destroyed_) {
+            GameObject* p = o->parent();
+            if (p && !p->destroyed_) o->transform().setParent(nullptr, false);
+        }
+    }
+    std::vector<std::unique_ptr<GameObject>> keep;
+    std::vector<std::unique_ptr<GameObject>> dead;
+    keep.reserve(objects_.size());
+    for (auto& o : objects_) (o->destroyed_ ? dead : keep).push_back(std::move(o));
+    objects_ = std::move(keep);
+    // Free children before parents so no transform points at freed memory.
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
+        (*it)->transform().setParent(nullptr, false);
+    }
+    dead.clear();
+    for (auto& o : objects_) {
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+    }
+}
+
+void World::dontDestroyOnLoad(GameObject* o) {
+    if (!o) return;
+    while (o->parent()) o = o->parent();
+    o->dontDestroy_ = true;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* o = findPath(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view root = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->parent() || o->name != root) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (GameObject* c = o->findChild(path.substr(slash + 1))) return c;
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::allObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Component*> World::liveComponents() const {
+    std::vector<Component*> out;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (!c->destroyed_ && c->enabled_ && c->awoken_) out.push_back(c.get());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::addSystem(EngineSystem* s) {
+    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void World::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void World::startPending() {
+    // Start may create objects that queue more starts; loop until settled.
+    for (int guard = 0; guard < 16 && !toStart_.empty(); ++guard) {
+        std::vector<Ref<Component>> batch = std::move(toStart_);
+        toStart_.clear();
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || c->destroyed_) continue;
+            if (!c->enabled_ || !c->owner_->activeInHierarchy()) continue;  // starts when enabled
+            c->started_ = true;
+            guarded(c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+void World::runFrame(float dt) {
+    if (dt < 0) dt = 0;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime += dt;
+    Time::deltaTime = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+    Time::time += Time::deltaTime;
+    ++Time::frameCount;
+
+    if (onBeginFrame) onBeginFrame();
+    startPending();
+
+    // Fixed steps catch up with scaled time.
+    const float frameDelta = Time::deltaTime;
+    while (Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-5f) {
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        for (Component* c : liveComponents())
+            if (c->started_ && !c->destroyed_) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        for (EngineSystem* s : std::vector(systems_)) s->fixedStep(Time::fixedDeltaTime);
+        Time::inFixedStep = false;
+    }
+    Time::deltaTime = frameDelta;
+
+    startPending();
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "Update", [c] { c->Update(); });
+
+    runDelayed();
+    runRoutines();
+    for (EngineSystem* s : std::vector(systems_)) s->afterUpdate();
+
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+
+    for (EngineSystem* s : std::vector(systems_)) s->render();
+    for (EngineSystem* s : std::vector(systems_)) s->beginGui();
+    for (Component* c : liveComponents())
+        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
+    for (EngineSystem* s : std::vector(systems_)) s->endGui();
+
+    processDestroys(true);
+    if (!pendingLoad_.empty()) {
+        const std::string name = std::move(pendingLoad_);
+        pendingLoad_.clear();
+        loadSceneNow(name);
+    }
+    for (EngineSystem* s : std::vector(systems_)) s->endFrame();
+    if (onEndOfFrame) onEndOfFrame();
+    eraseDestroyed();
+}
+
+void World::requestLoad(const std::string& sceneName) { pendingLoad_ = sceneName; }
+
+void World::loadSceneNow(const std::string& sceneName) {
+    std::function<void()> build;
+    if (sceneReader_) {
+        build = sceneReader_(sceneName);
+        if (!build) return;
+    }
+    for (GameObject* r : roots())
+        if (!r->dontDestroy_) destroyNow(r);
+    eraseDestroyed();
+    for (EngineSystem* s : std::vector(systems_)) s->sceneUnloaded();
+    if (build)
+        build();
+    else
+        setCurrentScene(sceneName, -1);
+}
+
+// ---------------------------------------------------------------- delayed calls and routines
+
+void World::invoke(Component* c, const std::string& method, float delay) {
+    if (!c || c->destroyed_) return;
+    delayed_.push_back({c, method, Time::time + std::max(0.0f, delay), delayedOrder_++});
+}
+
+void World::cancelInvoke(Component* c, std::string_view method) {
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [&](const Delayed& d) {
+                                      return d.target.get() == c && (method.empty() || d.method == method);
+                                  }),
+                   delayed_.end());
+}
+
+bool World::isInvoking(const Component* c, std::string_view method) const {
+    for (auto& d : delayed_)
+        if (d.target.get() == c && (method.empty() || d.method == method)) return true;
+    return false;
+}
+
+void World::runDelayed() {
+    if (delayed_.empty()) return;
+    std::vector<Delayed> due;
+    std::vector<Delayed> later;
+    for (auto& d : delayed_) {
+        if (!d.target) continue;  // dropped: its component is gone
+        (Time::time >= d.due ? due : later).push_back(std::move(d));
+    }
+    delayed_ = std::move(later);
+    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& d : due) {
+        Component* c = d.target.get();
+        if (!c) continue;
+        if (!c->gameObject()->activeInHierarchy()) {
+            continue;  // engines drop invokes on inactive objects
+        }
+        bool found = false;
+        guarded(c, "Invoke", [&] { found = Registry::call(*c, d.method); });
+        if (!found) Log::warning("Trying to Invoke method: " + c->className() + "." + d.method + " couldn't be called.");
+    }
+}
+
+RoutineHandle World::startRoutine(Component* owner, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return std::make_shared<RoutineState>(RoutineState{true, false});
+    RoutineHandle state = h.promise().state;
+    if (h.done()) {
+        h.destroy();
+        return state;
+    }
+    routines_.push_back({owner, h, state});
+    return state;
+}
+
+void World::stopRoutines(Component* owner) {
+    for (auto& r : routines_) {
+        if (r.handle && r.owner.get() == owner) {
+            r.state->cancelled = true;
+            r.handle.destroy();
+            r.handle = nullptr;
+        }
+    }
+}
+
+void World::runRoutines() {
+    // Index loop: a resumed routine may start others (appended, first checked next frame).
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Running& r = routines_[i];
+        if (!r.handle) continue;
+        if (!r.owner) {
+            r.state->cancelled = true;
+            r.handle.destroy();
+            r.handle = nullptr;
+            continue;
+        }
+        auto& promise = r.handle.promise();
+        if (promise.ready && !promise.ready()) continue;
+        promise.ready = nullptr;
+        Routine::Handle h = r.handle;
+        h.resume();
+        // routines_ may have grown; re-find by handle.
+        Running& again = routines_[i];
+        if (again.handle && again.handle.done()) {
+            again.handle.destroy();
+            again.handle = nullptr;
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------- application
+
+void World::sendApplicationPause(bool paused) {
+    for (Component* c : liveComponents()) guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+void World::sendApplicationQuit() {
+    for (Component* c : liveComponents()) guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
+void World::clear() {
+    for (GameObject* r : roots()) destroyNow(r);
+    eraseDestroyed();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    delayed_.clear();
+    destroys_.clear();
+    toStart_.clear();
+    pendingLoad_.clear();
+    sceneName_.clear();
+    sceneIndex_ = -1;
+}
+
+}  // namespace eng

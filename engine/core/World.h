@@ -1,0 +1,167 @@
+// The running game: every scene object, the frame loop in its fixed order, delayed calls,
+// timed routines and scene changes at the end of a frame.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+class World {
+public:
+    static World& current();
+
+    // --- objects
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Destroys at the end of the frame (after `delay` seconds of game time when given).
+    void destroy(GameObject* o, float delay = 0);
+    void destroy(Component* c, float delay = 0);
+    void destroyImmediate(GameObject* o);
+    void dontDestroyOnLoad(GameObject* o);
+    // Awake/OnEnable for objects built while `deferAwake` held (scene loading builds first).
+    void awaken(GameObject* root);
+
+    // Active objects only, as a game expects: a name, or a path "A/B/C" from a root object.
+    GameObject* find(std::string_view nameOrPath) const;
+    // Any object, active or not, by its full path.
+    GameObject* findPath(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    std::vector<GameObject*> roots() const;
+    std::vector<GameObject*> allObjects() const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->activeInHierarchy())
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // --- frame
+    // One whole frame of `dt` seconds of real time (see DESIGN.md for the order).
+    void runFrame(float dt);
+    void addSystem(EngineSystem* s);
+    void removeSystem(EngineSystem* s);
+    template <class T>
+    T* system() const {
+        for (EngineSystem* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+    // Called after every frame's end (prefs flush, automation screenshots, ...).
+    std::function<void()> onEndOfFrame;
+    // Hooks the frame calls before the fixed steps (input) and for OnGUI passes.
+    std::function<void()> onBeginFrame;
+
+    // --- scenes
+    void requestLoad(const std::string& sceneName);
+    bool loadPending() const { return !pendingLoad_.empty(); }
+    const std::string& pendingLoad() const { return pendingLoad_; }
+    // Replaces the scene now: used at start-up and by the end-of-frame step.
+    void loadSceneNow(const std::string& sceneName);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+    // Reads a scene and returns the step that builds it, or an empty function (already
+    // logged) when the scene cannot be read; the old scene stays in that case.
+    using SceneReader = std::function<std::function<void()>(const std::string&)>;
+    void setSceneReader(SceneReader r) { sceneReader_ = std::move(r); }
+    void setCurrentScene(const std::string& name, int index) {
+        sceneName_ = name;
+        sceneIndex_ = index;
+    }
+
+    // --- delayed calls and routines
+    void invoke(Component* c, const std::string& method, float delay);
+    void cancelInvoke(Component* c, std::string_view method);  // empty method = all
+    bool isInvoking(const Component* c, std::string_view method) const;
+    RoutineHandle startRoutine(Component* owner, Routine r);
+    void stopRoutines(Component* owner);
+
+    // --- application
+    void sendApplicationPause(bool paused);
+    void sendApplicationQuit();
+    // Every live component, for hooks sent to all (pause, quit, OnGUI).
+    std::vector<Component*> liveComponents() const;
+
+    // Tears down everything (tests and shutdown).
+    void clear();
+
+    // Internal: component lifecycle helpers used by GameObject.
+    void componentAdded(Component* c);
+    void activationChanged(GameObject* o);
+    void enabledChanged(Component* c);
+    bool running() const { return running_; }
+    void setRunning(bool r) { running_ = r; }
+
+private:
+    struct Delayed {
+        Ref<Component> target;
+        std::string method;
+        float due;
+        long order;
+    };
+    struct Running {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        RoutineHandle state;
+    };
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        float due;
+    };
+
+    void startPending();
+    void runDelayed();
+    void runRoutines();
+    void processDestroys(bool endOfFrame);
+    void destroyNow(GameObject* o);
+    void destroyComponentNow(Component* c);
+    void callAwake(Component* c);
+    void notifyEnable(GameObject* o, bool on);
+    void notifyComponentEnable(Component* c, bool on);
+    void eraseDestroyed();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<Delayed> delayed_;
+    std::vector<Running> routines_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<Ref<Component>> toStart_;
+    long delayedOrder_ = 0;
+    std::string pendingLoad_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    SceneReader sceneReader_;
+    bool running_ = true;
+    int deferAwake_ = 0;
+    friend class SceneLoader;
+    friend class DeferAwake;
+};
+
+// While alive, objects created get no Awake/OnEnable until World::awaken (scene building).
+class DeferAwake {
+public:
+    DeferAwake() { ++World::current().deferAwake_; }
+    ~DeferAwake() { --World::current().deferAwake_; }
+};
+
+// Free helpers in the style game code expects.
+inline GameObject* Find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
+inline void Destroy(GameObject* o, float delay = 0) { World::current().destroy(o, delay); }
+inline void Destroy(Component* c, float delay = 0) { World::current().destroy(c, delay); }
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+// A line of text drawn in screen space at its object's normalised position.
+#pragma once
+#include <string>
+
+#include "engine/ui/ScreenElement.h"
+
+namespace eng {
+
+template <class T>
+class ClassBuilder;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class GUIText : public ScreenElement {
+public:
+    std::string text;
+    int fontSize = 24;                      // pixels; 0 means the default size
+    glm::vec4 color{1, 1, 1, 1};
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    glm::vec2 pixelOffset{0, 0};
+    bool bold = true;
+    bool outline = true;
+
+    ScreenRect screenRect() const override;
+    glm::vec2 anchorPoint() const;          // pixels from the bottom-left
+    float depth() const;
+    static void Reflect(ClassBuilder<GUIText>& c);
+};
+
+}  // namespace eng

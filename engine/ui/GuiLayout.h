@@ -1,0 +1,20 @@
+// Helpers shared by every screen that lays out screen textures against the 1280 x 800
+// reference page, and the tap test of the game's screens.
+#pragma once
+#include "engine/ui/GUITexture.h"
+
+namespace eng {
+
+constexpr float kReferenceWidth = 1280;
+constexpr float kReferenceHeight = 800;
+
+// Pixel rectangle (0, 0, width x screen width / 1280, height x screen height / 800).
+void GuiTextureSizer(GUITexture* element, float width, float height);
+// The primary pointer went down in this frame inside the element's rectangle.
+bool tappedThisFrame(const ScreenElement* element);
+// Like tappedThisFrame but the element must also be shown.
+bool tappedShown(const ScreenElement* element);
+// Sets the element's normalised screen position (x, y) and depth z.
+void placeElement(Component* element, float x, float y, float z);
+
+}  // namespace eng
