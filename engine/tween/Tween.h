@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/tween/Ease.h"
@@ -31,9 +30,9 @@ struct TweenSpec {
     EaseType ease = EaseType::easeOutExpo;
     LoopType loop = LoopType::none;
 
-    std::function<void()> onStart;              // after the delay, once
-    std::function<void(const V&)> onUpdate;     // every update from the start on, eased value
-    std::function<void()> onComplete;           // once, LoopType::none only, after the last update
+    std::function<void()> onStart;           // after the delay, once
+    std::function<void(const V&)> onUpdate;  // every update from the start on, eased value
+    std::function<void()> onComplete;        // once, LoopType::none only, after the last update
 
     const void* owner = nullptr;   // stopAll(owner) stops every tween of this owner
     const void* target = nullptr;  // with `kind`, names what the tween drives
@@ -56,7 +55,7 @@ public:
     EaseType easeType() const { return ease_; }
     LoopType loopType() const { return loop_; }
     bool started() const { return started_; }
-    bool active() const { return alive_; }  // neither stopped nor completed
+    bool active() const { return alive_; }       // neither stopped nor completed
     double elapsed() const { return elapsed_; }  // seconds run since the start
 
 protected:
@@ -73,9 +72,9 @@ protected:
     };
     explicit Tween(const Setup& setup);
 
-    virtual void begin() = 0;                 // capture the start value, run onStart
-    virtual void apply(float progress01) = 0; // progress before easing, after looping
-    virtual void finish() = 0;                // run onComplete
+    virtual void begin() = 0;                  // capture the start value, run onStart
+    virtual void apply(float progress01) = 0;  // progress before easing, after looping
+    virtual void finish() = 0;                 // run onComplete
 
 private:
     friend class TweenRunner;

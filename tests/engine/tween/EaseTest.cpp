@@ -1,13 +1,12 @@
 // Ease curves against reference values worked out from the closed forms (out = 1 - in(1 - t),
 // in-out from the halves), names and scene numbers of curves and loop modes.
-#include "engine/tween/Ease.h"
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 
 namespace eng {
@@ -104,7 +103,8 @@ TEST(Ease, OvershootingCurvesLeaveTheRange) {
     EXPECT_LT(extremeOver(EaseType::easeInBack, false), -0.09f);
     EXPECT_GT(extremeOver(EaseType::easeOutElastic, true), 1.3f);
     // The plain curves stay inside 0..1.
-    for (EaseType type : {EaseType::easeInOutCubic, EaseType::easeOutBounce, EaseType::easeInCirc}) {
+    for (EaseType type :
+         {EaseType::easeInOutCubic, EaseType::easeOutBounce, EaseType::easeInCirc}) {
         EXPECT_GE(extremeOver(type, false), 0.0f) << easeTypeName(type);
         EXPECT_LE(extremeOver(type, true), 1.0f) << easeTypeName(type);
     }
