@@ -312,8 +312,12 @@ void World::runFrame(float dt) {
 
     for (EngineSystem* s : std::vector(systems_)) s->render();
     for (EngineSystem* s : std::vector(systems_)) s->beginGui();
-    for (Component* c : liveComponents())
-        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
+    auto guiPass = [this] {
+        for (Component* c : liveComponents())
+            if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
+    };
+    if (guiPasses) guiPasses(guiPass);
+    else guiPass();
     for (EngineSystem* s : std::vector(systems_)) s->endGui();
 
     processDestroys(true);

@@ -65,6 +65,9 @@ public:
     std::function<void()> onEndOfFrame;
     // Hooks the frame calls before the fixed steps (input) and for OnGUI passes.
     std::function<void()> onBeginFrame;
+    // Runs the frame's immediate-mode passes (one per input event, then layout and repaint),
+    // calling `onePass` for each; without it OnGUI runs once per frame.
+    std::function<void(const std::function<void()>& onePass)> guiPasses;
 
     // --- scenes
     void requestLoad(const std::string& sceneName);

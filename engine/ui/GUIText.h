@@ -2,14 +2,13 @@
 #pragma once
 #include <string>
 
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/ScreenElement.h"
 
 namespace eng {
 
 template <class T>
 class ClassBuilder;
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class GUIText : public ScreenElement {
 public:

@@ -1,0 +1,64 @@
+// A view into the scene, drawn in depth order. The object tagged "MainCamera" is Camera::main.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+
+namespace eng {
+
+template <class T>
+class ClassBuilder;
+class RenderTexture;
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;           // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;
+    ClearMode clearFlags = ClearMode::Skybox;
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    int cullingMask = -1;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    glm::vec4 rect{0, 0, 1, 1};       // normalised viewport
+    Ref<RenderTexture> targetTexture;
+    glm::vec3 ambient{0.45f};
+    float fogDensity = 0;
+    glm::vec3 fogColor{0.75f, 0.85f, 0.95f};
+
+    // Set explicitly by effects (mirror cameras); otherwise derived from the transform.
+    void setWorldToCameraMatrix(const glm::mat4& m);
+    void setProjectionMatrix(const glm::mat4& m);
+    void ResetWorldToCameraMatrix();
+    void ResetProjectionMatrix();
+    glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 projectionMatrix() const;
+    float aspect() const;
+
+    Ray ScreenPointToRay(glm::vec2 screenPixels) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // pixels, z = distance
+
+    static Camera* main();
+    static void Reflect(ClassBuilder<Camera>& c);
+
+private:
+    bool customView_ = false, customProjection_ = false;
+    glm::mat4 view_{1}, projection_{1};
+};
+
+// An off-screen colour target a camera can draw into and a material can sample.
+class RenderTexture : public Component {
+public:
+    int width = 256, height = 256;
+    static void Reflect(ClassBuilder<RenderTexture>& c);
+    RenderTargetId targetId() const { return target_; }
+    void setTarget(RenderTargetId id) { target_ = id; }
+
+private:
+    RenderTargetId target_ = 0;
+};
+
+}  // namespace eng
