@@ -1,0 +1,124 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+
+// A long session must not grow the record without bound; tests read recent plays.
+constexpr size_t kKeptRecords = 4096;
+
+PlayStamp engineClock() { return {Time::frameCount, double(Time::unscaledTime)}; }
+
+struct AudioState {
+    std::unique_ptr<AudioDevice> device;
+    SoundBank bank;
+    float master = 1;
+    std::vector<PlayRecord> history;
+    std::function<PlayStamp()> clock = engineClock;
+};
+
+AudioState& state() {
+    static AudioState s;
+    return s;
+}
+
+AudioDevice& ensureDevice() {
+    AudioState& s = state();
+    if (!s.device) {
+        s.device = std::make_unique<NullAudioDevice>();
+        s.device->setMasterVolume(s.master);
+    }
+    return *s.device;
+}
+
+float clampVolume(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }
+
+uint32_t play(std::string_view name, glm::vec3 position, float volume, bool loop) {
+    AudioState& s = state();
+    AudioDevice& device = ensureDevice();
+    volume = clampVolume(volume);
+    uint32_t voice = 0;
+    if (auto clip = s.bank.get(name)) voice = device.play(std::move(clip), volume, loop);
+    PlayStamp stamp = s.clock ? s.clock() : PlayStamp{};
+    if (s.history.size() >= kKeptRecords) s.history.erase(s.history.begin(), s.history.begin() + kKeptRecords / 2);
+    s.history.push_back({std::string(name), position, stamp.frame, stamp.time, volume, s.master, loop, voice});
+    return voice;
+}
+
+}  // namespace
+
+void Audio::init(bool headless) {
+    AudioState& s = state();
+    s.device.reset();
+    if (!headless) {
+        std::string error;
+        s.device = SdlAudioDevice::open(error);
+        if (!s.device) Log::warning("No sound: " + error + "; the game goes on silently");
+    }
+    if (!s.device) s.device = std::make_unique<NullAudioDevice>();
+    s.device->setMasterVolume(s.master);
+    Log::info(std::string("Audio device: ") + s.device->deviceName() + ", " +
+              std::to_string(s.device->outputRate()) + " Hz");
+}
+
+void Audio::shutdown() { state().device.reset(); }
+
+bool Audio::initialised() { return state().device != nullptr; }
+
+bool Audio::audible() { return state().device && state().device->realtime(); }
+
+uint32_t Audio::playOneShot(std::string_view name, glm::vec3 position, float volume) {
+    return play(name, position, volume, false);
+}
+
+uint32_t Audio::playLoop(std::string_view name, float volume) { return play(name, glm::vec3(0), volume, true); }
+
+void Audio::stopVoice(uint32_t voice) {
+    if (voice) ensureDevice().stop(voice);
+}
+
+void Audio::stopAll() { ensureDevice().stopAll(); }
+
+bool Audio::isPlaying(uint32_t voice) { return voice && ensureDevice().isPlaying(voice); }
+
+size_t Audio::playingCount() { return ensureDevice().playingCount(); }
+
+void Audio::setMasterVolume(float volume) {
+    AudioState& s = state();
+    s.master = clampVolume(volume);
+    ensureDevice().setMasterVolume(s.master);
+}
+
+float Audio::masterVolume() { return state().master; }
+
+void Audio::advance(double seconds) { ensureDevice().advance(seconds); }
+
+const std::vector<PlayRecord>& Audio::history() { return state().history; }
+
+void Audio::clearHistory() { state().history.clear(); }
+
+void Audio::setClock(std::function<PlayStamp()> clock) { state().clock = clock ? std::move(clock) : engineClock; }
+
+void Audio::reset() {
+    AudioState& s = state();
+    if (s.device) {
+        s.device->stopAll();
+        s.device->advance(0);
+    }
+    s.history.clear();
+    setMasterVolume(1);
+}
+
+SoundBank& Audio::bank() { return state().bank; }
+
+AudioDevice& Audio::device() { return ensureDevice(); }
+
+}  // namespace eng
