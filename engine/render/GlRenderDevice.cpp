@@ -1,0 +1,887 @@
+#include "engine/render/GlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaderSources.h"
+
+namespace eng {
+namespace {
+
+enum Variant : uint8_t { kLit, kUnlit, kReflective, kVariantCount };
+enum Blend : int { kBlendNone, kBlendAlpha, kBlendAdditive };
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::u8vec4 colour;
+};
+static_assert(sizeof(MeshVertex) == 36);
+
+struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::u8vec4 colour;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+struct TextureSlot {
+    GLuint name = 0;
+    glm::ivec2 size{0};
+    bool mipmaps = false;
+    RenderTargetId owner = 0;  // colour of a render target: not updatable or destroyable alone
+};
+
+struct MeshSlot {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+};
+
+struct TargetSlot {
+    GLuint fbo = 0, depth = 0;
+    TextureId colour = 0;
+    glm::ivec2 size{0};
+};
+
+// Material uniforms in one block so "same as the last draw" is a memcmp.
+struct DrawMaterial {
+    std::array<float, 32> uniforms;  // colour, uv transform, emission + alpha, specular/refl, proj matrix
+    GLuint texture;
+    GLuint reflection;
+    Variant variant;
+    bool doubleSided;
+};
+
+struct DrawItem {
+    uint64_t key;
+    float depth;
+    uint32_t mesh;  // slot index
+    glm::mat4 model;
+    DrawMaterial material;
+};
+
+struct Batch {
+    GLuint texture;
+    int blend;
+    uint32_t first, count;
+};
+
+glm::u8vec4 bytes(const glm::vec4& c) { return toBytes(c); }
+
+}  // namespace
+
+struct GlRenderDevice::Impl {
+    GlProgram mesh[kVariantCount];
+    GlProgram sky, sprite;
+    GLuint emptyVao = 0, white = 0;
+    GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0;
+    size_t particleCapacity = 0, overlayCapacity = 0;
+
+    std::vector<TextureSlot> textures;  // id - 1; name 0 once destroyed
+    std::vector<MeshSlot> meshes;
+    std::vector<TargetSlot> targets;
+    std::vector<uint8_t> uploadScratch;
+    std::vector<MeshVertex> vertexScratch;
+    std::vector<uint16_t> index16Scratch;
+
+    bool inCamera = false;
+    CameraDesc camera;
+    glm::mat4 viewProj{1};
+    glm::vec3 cameraPos{0};
+    unsigned cameraSerial = 0;
+    GLuint targetColour = 0;
+    std::array<glm::vec4, CameraDesc::kMaxLights> lightPos{}, lightColour{};
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<uint32_t> order;
+    std::vector<SpriteVertex> particleVerts, overlayVerts;
+    std::vector<Batch> particleBatches, overlayBatches;
+
+    struct AtlasEntry {
+        const Font* font;
+        std::shared_ptr<const GlyphAtlas> atlas;
+        TextureId texture;
+        uint64_t lastUse;
+    };
+    std::vector<AtlasEntry> atlases;
+    TextLayout layout;
+    uint64_t frameNumber = 0;
+    bool frameDone = false;
+    bool errorLogged = false;
+
+    // Tracked GL state; reset at every frame start because other code (Dear ImGui) shares the context.
+    GLuint curProgram = 0, curVao = 0;
+    GLuint curTex[2] = {0, 0};
+    int activeUnit = 0;
+    int blend = -1, depthMask = -1, depthTest = -1, cull = -1, frontCW = -1;
+
+    void resetState() {
+        curProgram = curVao = 0;
+        curTex[0] = curTex[1] = 0;
+        activeUnit = -1;
+        blend = depthMask = depthTest = cull = frontCW = -1;
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glCullFace(GL_BACK);
+    }
+    void useProgram(GLuint p) {
+        if (curProgram != p) glUseProgram(curProgram = p);
+    }
+    void bindVao(GLuint v) {
+        if (curVao != v) glBindVertexArray(curVao = v);
+    }
+    void bindTexture(int unit, GLuint name) {
+        if (curTex[unit] == name && activeUnit >= 0) return;
+        if (activeUnit != unit) glActiveTexture(GL_TEXTURE0 + (activeUnit = unit));
+        glBindTexture(GL_TEXTURE_2D, curTex[unit] = name);
+    }
+    void setBlend(int mode) {
+        if (blend == mode) return;
+        if (mode == kBlendNone) {
+            glDisable(GL_BLEND);
+        } else {
+            if (blend <= kBlendNone) glEnable(GL_BLEND);
+            if (mode == kBlendAlpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        }
+        blend = mode;
+    }
+    void setDepth(bool test, bool write) {
+        if (depthTest != static_cast<int>(test)) {
+            if (test) glEnable(GL_DEPTH_TEST);
+            else glDisable(GL_DEPTH_TEST);
+            depthTest = test;
+        }
+        if (depthMask != static_cast<int>(write)) {
+            glDepthMask(write ? GL_TRUE : GL_FALSE);
+            depthMask = write;
+        }
+    }
+    void setCull(bool on, bool clockwiseFront) {
+        if (cull != static_cast<int>(on)) {
+            if (on) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            cull = on;
+        }
+        if (on && frontCW != static_cast<int>(clockwiseFront)) {
+            glFrontFace(clockwiseFront ? GL_CW : GL_CCW);
+            frontCW = clockwiseFront;
+        }
+    }
+
+    TextureSlot* texture(TextureId id) {
+        if (id == 0 || id > textures.size() || textures[id - 1].name == 0) return nullptr;
+        return &textures[id - 1];
+    }
+    GLuint textureName(TextureId id) {
+        TextureSlot* t = texture(id);
+        return t ? t->name : white;
+    }
+
+    // Images are stored bottom row first, so texture coordinate (0, 0) is the picture's
+    // bottom-left like the render targets' colour.
+    void upload(const Image& image, bool mipmaps) {
+        size_t rowBytes = static_cast<size_t>(image.width) * 4;
+        uploadScratch.resize(rowBytes * image.height);
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(uploadScratch.data() + rowBytes * (image.height - 1 - y), image.row(y), rowBytes);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     uploadScratch.data());
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+
+    void streamSprites(GLuint vao, GLuint vbo, size_t& capacity, const std::vector<SpriteVertex>& verts) {
+        bindVao(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        size_t bytesNeeded = verts.size() * sizeof(SpriteVertex);
+        if (bytesNeeded > capacity) {
+            capacity = std::max(bytesNeeded, capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);  // orphan
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytesNeeded), verts.data());
+    }
+
+    static void addQuad(std::vector<SpriteVertex>& v, std::vector<Batch>& batches, GLuint texture, int blendMode,
+                        const SpriteVertex corners[4]) {
+        if (batches.empty() || batches.back().texture != texture || batches.back().blend != blendMode)
+            batches.push_back({texture, blendMode, static_cast<uint32_t>(v.size()), 0});
+        for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(corners[k]);
+        batches.back().count += 6;
+    }
+};
+
+namespace {
+
+GLuint makeSpriteVao(GLuint& vbo) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, colour)));
+    glBindVertexArray(0);
+    return vao;
+}
+
+}  // namespace
+
+GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderDevice::~GlRenderDevice() {
+    Impl& d = *impl_;
+    for (TargetSlot& t : d.targets) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (TextureSlot& t : d.textures)
+        if (t.name) glDeleteTextures(1, &t.name);
+    for (MeshSlot& m : d.meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    GLuint buffers[] = {d.particleVbo, d.overlayVbo};
+    glDeleteBuffers(2, buffers);
+    GLuint vaos[] = {d.emptyVao, d.particleVao, d.overlayVao};
+    glDeleteVertexArrays(3, vaos);
+    if (d.white) glDeleteTextures(1, &d.white);
+}
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is not available";
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
+    Impl& d = *device->impl_;
+    std::string why;
+    const char* defines[kVariantCount] = {"#define LIT\n", "", "#define LIT\n#define REFLECTIVE\n"};
+    for (int v = 0; v < kVariantCount; ++v) {
+        if (!d.mesh[v].build(glsl::kMeshVertex, glsl::kMeshFragment, defines[v], &why)) {
+            if (error) *error = "mesh shader: " + why;
+            return nullptr;
+        }
+    }
+    if (!d.sky.build(glsl::kSkyVertex, glsl::kSkyFragment, "", &why) ||
+        !d.sprite.build(glsl::kSpriteVertex, glsl::kSpriteFragment, "", &why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    glGenVertexArrays(1, &d.emptyVao);
+    d.particleVao = makeSpriteVao(d.particleVbo);
+    d.overlayVao = makeSpriteVao(d.overlayVbo);
+    glGenTextures(1, &d.white);
+    glBindTexture(GL_TEXTURE_2D, d.white);
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    d.resetState();
+    d.opaque.reserve(1024);
+    d.transparent.reserve(256);
+    d.order.reserve(1024);
+    return device;
+}
+
+std::string GlRenderDevice::describe() const {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
+}
+
+// ---- resources -------------------------------------------------------------------------
+
+TextureId GlRenderDevice::createTexture(const Image& image, bool repeat, bool mipmaps) {
+    Impl& d = *impl_;
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return 0;
+    TextureSlot slot;
+    glGenTextures(1, &slot.name);
+    d.bindTexture(0, slot.name);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    d.upload(image, mipmaps);
+    slot.size = {image.width, image.height};
+    slot.mipmaps = mipmaps;
+    d.textures.push_back(slot);
+    return static_cast<TextureId>(d.textures.size());
+}
+
+bool GlRenderDevice::updateTexture(TextureId id, const Image& image) {
+    Impl& d = *impl_;
+    TextureSlot* t = d.texture(id);
+    if (!t || t->owner || image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return false;
+    d.bindTexture(0, t->name);
+    d.upload(image, t->mipmaps);
+    t->size = {image.width, image.height};
+    return true;
+}
+
+void GlRenderDevice::destroyTexture(TextureId id) {
+    Impl& d = *impl_;
+    TextureSlot* t = d.texture(id);
+    if (!t || t->owner) return;
+    for (GLuint& bound : d.curTex)
+        if (bound == t->name) bound = 0;
+    glDeleteTextures(1, &t->name);
+    *t = TextureSlot{};
+}
+
+glm::ivec2 GlRenderDevice::textureSize(TextureId id) const {
+    TextureSlot* t = impl_->texture(id);
+    return t ? t->size : glm::ivec2(0);
+}
+
+RenderTargetId GlRenderDevice::createRenderTarget(int width, int height) {
+    Impl& d = *impl_;
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+    TargetSlot target;
+    target.size = {width, height};
+    TextureSlot colour;
+    glGenTextures(1, &colour.name);
+    d.bindTexture(0, colour.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    colour.size = target.size;
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.name, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &target.fbo);
+        glDeleteRenderbuffers(1, &target.depth);
+        glDeleteTextures(1, &colour.name);
+        d.curTex[0] = 0;
+        Log::warning("Render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
+        return 0;
+    }
+    auto id = static_cast<RenderTargetId>(d.targets.size() + 1);
+    colour.owner = id;
+    d.textures.push_back(colour);
+    target.colour = static_cast<TextureId>(d.textures.size());
+    d.targets.push_back(target);
+    return id;
+}
+
+TextureId GlRenderDevice::renderTargetTexture(RenderTargetId id) const {
+    const Impl& d = *impl_;
+    if (id == 0 || id > d.targets.size() || !d.targets[id - 1].fbo) return 0;
+    return d.targets[id - 1].colour;
+}
+
+void GlRenderDevice::destroyRenderTarget(RenderTargetId id) {
+    Impl& d = *impl_;
+    if (id == 0 || id > d.targets.size() || !d.targets[id - 1].fbo) return;
+    TargetSlot& t = d.targets[id - 1];
+    if (d.inCamera && d.camera.target == id) endCamera();
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+    if (TextureSlot* colour = d.texture(t.colour)) {
+        colour->owner = 0;
+        destroyTexture(t.colour);
+    }
+    t = TargetSlot{};
+}
+
+namespace {
+
+bool fillMesh(const MeshData& mesh, std::vector<MeshVertex>& verts) {
+    size_t n = mesh.positions.size();
+    for (uint32_t i : mesh.indices)
+        if (i >= n) return false;
+    verts.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        verts[i].position = mesh.positions[i];
+        verts[i].normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        verts[i].uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
+        verts[i].colour = i < mesh.colours.size() ? bytes(mesh.colours[i]) : glm::u8vec4(255);
+    }
+    return true;
+}
+
+}  // namespace
+
+MeshId GlRenderDevice::createMesh(const MeshData& mesh) {
+    Impl& d = *impl_;
+    if (!fillMesh(mesh, d.vertexScratch)) {
+        Log::warning("Mesh refused: an index points past its vertices");
+        return 0;
+    }
+    MeshSlot slot;
+    glGenVertexArrays(1, &slot.vao);
+    glGenBuffers(1, &slot.vbo);
+    glGenBuffers(1, &slot.ibo);
+    d.bindVao(slot.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+    d.meshes.push_back(slot);
+    auto id = static_cast<MeshId>(d.meshes.size());
+    updateMesh(id, mesh);
+    return id;
+}
+
+bool GlRenderDevice::updateMesh(MeshId id, const MeshData& mesh) {
+    Impl& d = *impl_;
+    if (id == 0 || id > d.meshes.size() || !d.meshes[id - 1].vao) return false;
+    if (!fillMesh(mesh, d.vertexScratch)) return false;
+    MeshSlot& slot = d.meshes[id - 1];
+    d.bindVao(slot.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexScratch.size() * sizeof(MeshVertex)),
+                 d.vertexScratch.data(), GL_STATIC_DRAW);
+    if (mesh.positions.size() <= 65536) {
+        d.index16Scratch.assign(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.index16Scratch.size() * 2),
+                     d.index16Scratch.data(), GL_STATIC_DRAW);
+        slot.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+                     GL_STATIC_DRAW);
+        slot.indexType = GL_UNSIGNED_INT;
+    }
+    slot.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    return true;
+}
+
+void GlRenderDevice::destroyMesh(MeshId id) {
+    Impl& d = *impl_;
+    if (id == 0 || id > d.meshes.size() || !d.meshes[id - 1].vao) return;
+    MeshSlot& slot = d.meshes[id - 1];
+    if (d.curVao == slot.vao) d.bindVao(0);
+    glDeleteVertexArrays(1, &slot.vao);
+    glDeleteBuffers(1, &slot.vbo);
+    glDeleteBuffers(1, &slot.ibo);
+    slot = MeshSlot{};
+}
+
+// ---- cameras ---------------------------------------------------------------------------
+
+void GlRenderDevice::beginFrame(int width, int height) {
+    Impl& d = *impl_;
+    if (d.inCamera) endCamera();
+    frameSize_ = {std::max(width, 0), std::max(height, 0)};
+    startStats();
+    ++d.frameNumber;
+    d.frameDone = false;
+    d.overlayVerts.clear();
+    d.overlayBatches.clear();
+    d.resetState();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    d.setDepth(true, true);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderDevice::beginCamera(const CameraDesc& camera) {
+    Impl& d = *impl_;
+    if (d.inCamera) endCamera();
+    d.inCamera = true;
+    d.camera = camera;
+    d.camera.lightCount = std::clamp(camera.lightCount, 0, CameraDesc::kMaxLights);
+    d.viewProj = camera.projection * camera.worldToCamera;
+    d.cameraPos = glm::vec3(glm::inverse(camera.worldToCamera)[3]);
+    ++d.cameraSerial;
+    ++stats_.cameras;
+    d.opaque.clear();
+    d.transparent.clear();
+    d.particleVerts.clear();
+    d.particleBatches.clear();
+    for (int i = 0; i < d.camera.lightCount; ++i) {
+        const LightDesc& l = camera.lights[i];
+        if (l.type == LightType::Directional) {
+            glm::vec3 dir = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
+            d.lightPos[i] = glm::vec4(-dir, 0);
+        } else {
+            d.lightPos[i] = glm::vec4(l.position, 1);
+        }
+        d.lightColour[i] = glm::vec4(l.colour * l.intensity, std::max(l.range, 1e-3f));
+    }
+
+    glm::ivec2 size = frameSize_;
+    GLuint fbo = 0;
+    d.targetColour = 0;
+    if (camera.target && camera.target <= d.targets.size() && d.targets[camera.target - 1].fbo) {
+        const TargetSlot& t = d.targets[camera.target - 1];
+        fbo = t.fbo;
+        size = t.size;
+        d.targetColour = d.textureName(t.colour);
+    } else {
+        d.camera.target = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    int x = static_cast<int>(std::lround(camera.viewport.x * size.x));
+    int y = static_cast<int>(std::lround(camera.viewport.y * size.y));
+    int w = std::max(1, static_cast<int>(std::lround(camera.viewport.w * size.x)));
+    int h = std::max(1, static_cast<int>(std::lround(camera.viewport.h * size.y)));
+    glViewport(x, y, w, h);
+    GLbitfield clear = 0;
+    switch (camera.clearMode) {
+        case ClearMode::Skybox: clear = GL_DEPTH_BUFFER_BIT; break;  // the sky covers every colour left
+        case ClearMode::SolidColor: clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT; break;
+        case ClearMode::DepthOnly: clear = GL_DEPTH_BUFFER_BIT; break;
+        case ClearMode::Nothing: break;
+    }
+    if (clear) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        d.setDepth(true, true);
+        const glm::vec4& c = camera.clearColour;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) {
+    Impl& d = *impl_;
+    if (!d.inCamera || mesh == 0 || mesh > d.meshes.size() || !d.meshes[mesh - 1].vao) return;
+    if (d.meshes[mesh - 1].indexCount == 0) return;
+
+    bool transparent = material.transparent;
+    std::vector<DrawItem>& queue = transparent ? d.transparent : d.opaque;
+    DrawItem& item = queue.emplace_back();
+    item.mesh = mesh - 1;
+    item.model = model;
+    DrawMaterial& m = item.material;
+    auto& u = m.uniforms;
+    const glm::vec4& c = material.colour;
+    u = {c.r, c.g, c.b, c.a,
+         material.textureOffset.x, material.textureOffset.y, material.textureScale.x, material.textureScale.y,
+         material.emission.r, material.emission.g, material.emission.b, material.getFloat("_Alpha", 1.0f),
+         material.getFloat("_Specular", 0.2f), std::max(material.getFloat("_Shininess", 24.0f), 1.0f),
+         material.getFloat("_ReflectionIntensity", 0.5f), 0};
+    std::fill(u.begin() + 16, u.end(), 0.0f);
+    m.texture = d.textureName(material.mainTexture);
+    m.reflection = 0;
+    m.variant = material.unlit ? kUnlit : kLit;
+    m.doubleSided = material.doubleSided;
+    if (material.shaderLod >= 200) {
+        auto t = material.textures.find("_ReflectionTex");
+        // A camera drawing into the reflection texture cannot also sample it.
+        if (t != material.textures.end() && d.texture(t->second) && d.textureName(t->second) != d.targetColour) {
+            m.variant = kReflective;
+            m.reflection = d.textureName(t->second);
+            auto p = material.matrices.find("_ProjMatrix");
+            glm::mat4 proj = p != material.matrices.end() ? p->second : glm::mat4(1);
+            std::memcpy(u.data() + 16, glm::value_ptr(proj), 16 * sizeof(float));
+        }
+    }
+    item.key = (static_cast<uint64_t>(m.variant) << 60) | (static_cast<uint64_t>(m.texture & 0x0FFFFFFF) << 32) |
+               item.mesh;
+    item.depth = (d.camera.worldToCamera * model[3]).z;
+}
+
+void GlRenderDevice::drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) {
+    Impl& d = *impl_;
+    if (!d.inCamera || particles.empty()) return;
+    const glm::mat4& v = d.camera.worldToCamera;
+    glm::vec3 right(v[0][0], v[1][0], v[2][0]);
+    glm::vec3 up(v[0][1], v[1][1], v[2][1]);
+    GLuint name = d.textureName(texture);
+    int mode = additive ? kBlendAdditive : kBlendAlpha;
+    for (const Particle& p : particles) {
+        float half = p.size * 0.5f;
+        float a = glm::radians(p.rotation);
+        float cs = std::cos(a) * half, sn = std::sin(a) * half;
+        glm::vec3 r = right * cs + up * sn;
+        glm::vec3 u = up * cs - right * sn;
+        glm::u8vec4 col = bytes(p.colour);
+        SpriteVertex corners[4] = {
+            {p.position - r - u, {0, 0}, col},
+            {p.position + r - u, {1, 0}, col},
+            {p.position + r + u, {1, 1}, col},
+            {p.position - r + u, {0, 1}, col},
+        };
+        Impl::addQuad(d.particleVerts, d.particleBatches, name, mode, corners);
+    }
+    stats_.particles += static_cast<int>(particles.size());
+}
+
+void GlRenderDevice::endCamera() {
+    Impl& d = *impl_;
+    if (!d.inCamera) return;
+    d.inCamera = false;
+    bool baseClockwise = !d.camera.invertCulling;
+
+    auto draw = [&](const DrawItem& item) {
+        GlProgram& prog = d.mesh[item.material.variant];
+        d.useProgram(prog.id());
+        if (prog.cameraSerial != d.cameraSerial) {
+            prog.cameraSerial = d.cameraSerial;
+            glUniformMatrix4fv(prog.location(GlUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(d.viewProj));
+            glUniform3fv(prog.location(GlUniform::CameraPos), 1, glm::value_ptr(d.cameraPos));
+            glm::vec4 fog(d.camera.fogColour, std::max(d.camera.fogDensity, 0.0f));
+            glUniform4fv(prog.location(GlUniform::Fog), 1, glm::value_ptr(fog));
+            if (prog.location(GlUniform::Ambient) >= 0) {
+                glUniform3fv(prog.location(GlUniform::Ambient), 1, glm::value_ptr(d.camera.ambient));
+                glUniform1i(prog.location(GlUniform::LightCount), d.camera.lightCount);
+                if (d.camera.lightCount > 0) {
+                    glUniform4fv(prog.location(GlUniform::LightPos), d.camera.lightCount, glm::value_ptr(d.lightPos[0]));
+                    glUniform4fv(prog.location(GlUniform::LightColour), d.camera.lightCount,
+                                 glm::value_ptr(d.lightColour[0]));
+                }
+            }
+        }
+        const auto& u = item.material.uniforms;
+        if (!prog.materialValid || std::memcmp(prog.lastMaterial.data(), u.data(), sizeof(float) * u.size()) != 0) {
+            prog.materialValid = true;
+            prog.lastMaterial = u;
+            glUniform4fv(prog.location(GlUniform::Colour), 1, &u[0]);
+            glUniform4fv(prog.location(GlUniform::UvTransform), 1, &u[4]);
+            glUniform4fv(prog.location(GlUniform::Emission), 1, &u[8]);
+            if (prog.location(GlUniform::Specular) >= 0) glUniform2fv(prog.location(GlUniform::Specular), 1, &u[12]);
+            if (prog.location(GlUniform::Reflection) >= 0) {
+                glUniform1f(prog.location(GlUniform::Reflection), u[14]);
+                glUniformMatrix4fv(prog.location(GlUniform::ProjMatrix), 1, GL_FALSE, &u[16]);
+            }
+        }
+        d.bindTexture(0, item.material.texture);
+        if (item.material.reflection) d.bindTexture(1, item.material.reflection);
+        float det = glm::determinant(glm::mat3(item.model));
+        d.setCull(!item.material.doubleSided, det < 0 ? !baseClockwise : baseClockwise);
+        glUniformMatrix4fv(prog.location(GlUniform::Model), 1, GL_FALSE, glm::value_ptr(item.model));
+        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(prog.location(GlUniform::NormalMatrix), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const MeshSlot& mesh = d.meshes[item.mesh];
+        d.bindVao(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.meshes;
+        stats_.triangles += mesh.indexCount / 3;
+    };
+    for (GlProgram& p : d.mesh) p.materialValid = false;
+
+    // Opaque: grouped by shader, texture and mesh so state changes stay few.
+    d.order.resize(d.opaque.size());
+    for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
+    std::sort(d.order.begin(), d.order.end(), [&](uint32_t a, uint32_t b) { return d.opaque[a].key < d.opaque[b].key; });
+    d.setBlend(kBlendNone);
+    d.setDepth(true, true);
+    for (uint32_t i : d.order) draw(d.opaque[i]);
+
+    // The sky fills only what opaque meshes left at the far plane.
+    if (d.camera.clearMode == ClearMode::Skybox) {
+        d.useProgram(d.sky.id());
+        glm::mat4 rotation = glm::mat4(glm::mat3(d.camera.worldToCamera));
+        glm::mat4 inv = glm::inverse(d.camera.projection * rotation);
+        glUniformMatrix4fv(d.sky.location(GlUniform::InvViewProj), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(d.sky.location(GlUniform::Zenith), 1, glm::value_ptr(d.camera.sky.zenith));
+        glUniform3fv(d.sky.location(GlUniform::Horizon), 1, glm::value_ptr(d.camera.sky.horizon));
+        glUniform3fv(d.sky.location(GlUniform::Ground), 1, glm::value_ptr(d.camera.sky.ground));
+        d.setDepth(true, false);
+        d.setCull(false, true);
+        d.bindVao(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
+    if (!d.transparent.empty()) {
+        d.order.resize(d.transparent.size());
+        for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
+        // Camera space looks down -z: the most negative depth is the farthest, drawn first.
+        std::stable_sort(d.order.begin(), d.order.end(),
+                         [&](uint32_t a, uint32_t b) { return d.transparent[a].depth < d.transparent[b].depth; });
+        d.setBlend(kBlendAlpha);
+        d.setDepth(true, false);
+        for (uint32_t i : d.order) draw(d.transparent[i]);
+    }
+
+    if (!d.particleBatches.empty()) {
+        d.streamSprites(d.particleVao, d.particleVbo, d.particleCapacity, d.particleVerts);
+        d.useProgram(d.sprite.id());
+        glUniformMatrix4fv(d.sprite.location(GlUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(d.viewProj));
+        d.setDepth(true, false);
+        d.setCull(false, true);
+        for (const Batch& b : d.particleBatches) {
+            d.setBlend(b.blend);
+            d.bindTexture(0, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+        }
+    }
+    d.setDepth(true, true);
+    if (d.camera.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ---- overlay ---------------------------------------------------------------------------
+
+void GlRenderDevice::drawScreenQuad(const Rect& r, TextureId texture, const glm::vec4& colour, const Rect& uv) {
+    Impl& d = *impl_;
+    glm::u8vec4 c = bytes(colour);
+    SpriteVertex corners[4] = {
+        {{r.x, r.y, 0}, {uv.x, uv.y}, c},
+        {{r.x + r.w, r.y, 0}, {uv.x + uv.w, uv.y}, c},
+        {{r.x + r.w, r.y + r.h, 0}, {uv.x + uv.w, uv.y + uv.h}, c},
+        {{r.x, r.y + r.h, 0}, {uv.x, uv.y + uv.h}, c},
+    };
+    Impl::addQuad(d.overlayVerts, d.overlayBatches, d.textureName(texture), kBlendAlpha, corners);
+    ++stats_.overlayQuads;
+}
+
+void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelSize, const glm::vec4& colour,
+                              TextAnchor anchor, bool bold, const TextEffects& effects) {
+    Impl& d = *impl_;
+    const Font* f = font(bold);
+    if (!f || pixelSize <= 0 || utf8.empty()) return;
+    int atlasSize = Font::atlasSizeFor(pixelSize);
+    Impl::AtlasEntry* entry = nullptr;
+    for (Impl::AtlasEntry& e : d.atlases)
+        if (e.font == f && e.atlas->pixelSize == atlasSize) entry = &e;
+    if (!entry) {
+        if (d.atlases.size() >= 16) {
+            auto oldest = std::min_element(d.atlases.begin(), d.atlases.end(),
+                                           [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+            destroyTexture(oldest->texture);
+            d.atlases.erase(oldest);
+        }
+        auto atlas = f->atlas(atlasSize);
+        TextureId tex = createTexture(atlas->image, false, false);
+        entry = &d.atlases.emplace_back(Impl::AtlasEntry{f, atlas, tex, 0});
+    }
+    entry->lastUse = d.frameNumber;
+    const GlyphAtlas& atlas = *entry->atlas;
+    GLuint texName = d.textureName(entry->texture);
+
+    f->layout(utf8, pixelSize, anchor, d.layout);
+    glm::vec2 box = d.layout.size;
+    int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    float left = pos.x - box.x * 0.5f * column;
+    float top = pos.y + box.y * 0.5f * row;
+    float k = pixelSize / static_cast<float>(atlas.pixelSize);
+    bool snap = std::abs(k - 1.0f) < 1e-3f;
+    if (snap) {
+        left = std::round(left);
+        top = std::round(top);
+    }
+    float invW = 1.0f / static_cast<float>(atlas.image.width), invH = 1.0f / static_cast<float>(atlas.image.height);
+
+    auto pass = [&](glm::vec2 offset, const glm::vec4& tint) {
+        glm::u8vec4 c = bytes(tint);
+        for (const PlacedGlyph& g : d.layout.glyphs) {
+            if (g.codepoint == U' ') continue;
+            int gi = atlas.find(g.codepoint);
+            if (gi < 0) continue;
+            const GlyphAtlas::Glyph& glyph = atlas.glyphs[gi];
+            float penX = snap ? std::round(g.pen.x) : g.pen.x;
+            float penY = snap ? std::round(g.pen.y) : g.pen.y;
+            float x0 = left + offset.x + penX + glyph.offsetMin.x * k;
+            float x1 = left + offset.x + penX + glyph.offsetMax.x * k;
+            float yTop = top + offset.y - (penY + glyph.offsetMin.y * k);
+            float yBottom = top + offset.y - (penY + glyph.offsetMax.y * k);
+            float s0 = glyph.atlasMin.x * invW, s1 = glyph.atlasMax.x * invW;
+            float tTop = 1.0f - glyph.atlasMin.y * invH, tBottom = 1.0f - glyph.atlasMax.y * invH;
+            SpriteVertex corners[4] = {
+                {{x0, yBottom, 0}, {s0, tBottom}, c},
+                {{x1, yBottom, 0}, {s1, tBottom}, c},
+                {{x1, yTop, 0}, {s1, tTop}, c},
+                {{x0, yTop, 0}, {s0, tTop}, c},
+            };
+            Impl::addQuad(d.overlayVerts, d.overlayBatches, texName, kBlendAlpha, corners);
+            ++stats_.overlayQuads;
+        }
+    };
+    if (effects.shadowOffset != glm::vec2(0) && effects.shadowColour.a > 0) pass(effects.shadowOffset, effects.shadowColour);
+    if (effects.outlineWidth > 0 && effects.outlineColour.a > 0) {
+        int steps = effects.outlineWidth > 2 ? 16 : 8;
+        for (int i = 0; i < steps; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(steps);
+            pass(glm::vec2(std::cos(a), std::sin(a)) * effects.outlineWidth, effects.outlineColour);
+        }
+    }
+    pass(glm::vec2(0), colour);
+    ++stats_.texts;
+}
+
+void GlRenderDevice::endFrame() {
+    Impl& d = *impl_;
+    if (d.inCamera) endCamera();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    if (!d.overlayBatches.empty() && frameSize_.x > 0 && frameSize_.y > 0) {
+        d.streamSprites(d.overlayVao, d.overlayVbo, d.overlayCapacity, d.overlayVerts);
+        d.useProgram(d.sprite.id());
+        glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frameSize_.x), 0.0f, static_cast<float>(frameSize_.y), -1.0f, 1.0f);
+        glUniformMatrix4fv(d.sprite.location(GlUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(ortho));
+        d.setDepth(false, false);
+        d.setCull(false, true);
+        for (const Batch& b : d.overlayBatches) {
+            d.setBlend(b.blend);
+            d.bindTexture(0, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+        }
+    }
+    // Leave the context as other users of it (Dear ImGui) expect to find it.
+    d.setDepth(true, true);
+    d.setBlend(kBlendNone);
+    d.useProgram(0);
+    d.bindVao(0);
+    d.bindTexture(0, 0);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR && !d.errorLogged) {
+        d.errorLogged = true;
+        Log::warning("OpenGL error " + std::to_string(err) + " during a frame");
+    }
+    d.frameDone = true;
+    finishStats();
+}
+
+bool GlRenderDevice::readPixels(Image& out) {
+    Impl& d = *impl_;
+    if (!d.frameDone || frameSize_.x <= 0 || frameSize_.y <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    out = Image(frameSize_.x, frameSize_.y);
+    glReadPixels(0, 0, frameSize_.x, frameSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    out.flipVertically();
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace eng

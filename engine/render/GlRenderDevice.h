@@ -1,0 +1,53 @@
+// The windowed device: draws cameras, meshes, particles and the screen overlay with
+// OpenGL 3.3 core (through libepoxy) into the current context, normally a GlWindow's.
+//
+// Meshes of a camera are queued and drawn at endCamera: opaque ones grouped by shader and
+// texture, then the sky, then transparent ones back to front, then particles.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+class GlRenderDevice : public RenderDevice {
+public:
+    // Needs a current OpenGL 3.3 core context; null with a reason when shaders fail to build.
+    static std::unique_ptr<GlRenderDevice> create(std::string* error = nullptr);
+    ~GlRenderDevice() override;
+
+    TextureId createTexture(const Image& image, bool repeat = false, bool mipmaps = true) override;
+    bool updateTexture(TextureId id, const Image& image) override;
+    void destroyTexture(TextureId id) override;
+    glm::ivec2 textureSize(TextureId id) const override;
+    RenderTargetId createRenderTarget(int width, int height) override;
+    TextureId renderTargetTexture(RenderTargetId id) const override;
+    void destroyRenderTarget(RenderTargetId id) override;
+    MeshId createMesh(const MeshData& mesh) override;
+    bool updateMesh(MeshId id, const MeshData& mesh) override;
+    void destroyMesh(MeshId id) override;
+
+    void beginFrame(int width, int height) override;
+    void beginCamera(const CameraDesc& camera) override;
+    void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) override;
+    void drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) override;
+    void endCamera() override;
+    void drawScreenQuad(const Rect& pixels, TextureId texture, const glm::vec4& colour,
+                        const Rect& uv = {0, 0, 1, 1}) override;
+    void drawText(std::string_view utf8, glm::vec2 pixelPos, float pixelSize, const glm::vec4& colour,
+                  TextAnchor anchor = TextAnchor::UpperLeft, bool bold = false,
+                  const TextEffects& effects = {}) override;
+    void endFrame() override;
+    bool readPixels(Image& out) override;
+
+    // "vendor / renderer / version" of the context, for the log.
+    std::string describe() const;
+
+private:
+    GlRenderDevice();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,179 @@
+// Draws through the real OpenGL device into a small window; needs a display (Xvfb in CI).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/MeshFactory.h"
+
+namespace eng {
+namespace {
+
+constexpr int kSize = 64;
+const glm::vec4 kBlue{0, 0, 1, 1};
+const glm::vec4 kRed{1, 0, 0, 1};
+
+class GlRenderDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string error;
+        GlWindow::Options options;
+        options.resizable = false;
+        window_ = GlWindow::create("render test", kSize, kSize, options, &error);
+        ASSERT_TRUE(window_) << error;
+        device_ = GlRenderDevice::create(&error);
+        ASSERT_TRUE(device_) << error;
+    }
+    void TearDown() override {
+        device_.reset();
+        window_.reset();
+    }
+
+    // Camera at z = -3 looking along +z, the engine's usual view of an object at the origin.
+    static CameraDesc camera(bool invertCulling = false) {
+        CameraDesc cam;
+        cam.worldToCamera = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::translate(glm::mat4(1), {0, 0, 3});
+        cam.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+        cam.clearMode = ClearMode::SolidColor;
+        cam.clearColour = kBlue;
+        cam.invertCulling = invertCulling;
+        return cam;
+    }
+
+    Image finish() {
+        device_->endFrame();
+        Image shot;
+        EXPECT_TRUE(device_->readPixels(shot));
+        window_->swap();
+        return shot;
+    }
+
+    static bool near(glm::u8vec4 px, const glm::vec4& colour) {
+        glm::ivec4 want(toBytes(colour));
+        glm::ivec4 got(px);
+        return std::abs(want.r - got.r) < 40 && std::abs(want.g - got.g) < 40 && std::abs(want.b - got.b) < 40;
+    }
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderDevice> device_;
+};
+
+TEST_F(GlRenderDeviceTest, RedCubeOnBlueClear) {
+    MeshId cube = device_->createMesh(MeshFactory::cube());
+    ASSERT_NE(cube, 0u);
+    Material red;
+    red.colour = kRed;
+    red.unlit = true;
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    device_->beginCamera(camera());
+    device_->drawMesh(cube, glm::mat4(1), red);
+    device_->endCamera();
+    Image shot = finish();
+    ASSERT_EQ(shot.width, px.x);
+    int w = shot.width, h = shot.height;
+    for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(w - 1, 0), glm::ivec2(0, h - 1), glm::ivec2(w - 1, h - 1)})
+        EXPECT_TRUE(near(shot.at(corner.x, corner.y), kBlue)) << corner.x << "," << corner.y;
+    EXPECT_TRUE(near(shot.at(w / 2, h / 2), kRed));
+    EXPECT_EQ(device_->stats().meshes, 1);
+    EXPECT_EQ(device_->stats().triangles, 12);
+}
+
+TEST_F(GlRenderDeviceTest, FrontFacesFollowTheEngineWinding) {
+    struct Case {
+        const char* name;
+        bool invertCulling;
+        glm::mat4 model;
+        bool visible;
+    };
+    Case cases[] = {
+        {"quad faces the camera", false, glm::mat4(1), true},
+        {"mirror camera culls it", true, glm::mat4(1), false},
+        {"turned away", false, glm::rotate(glm::mat4(1), glm::pi<float>(), glm::vec3(0, 1, 0)), false},
+        {"mirrored model keeps facing", false, glm::scale(glm::mat4(1), {-1, 1, 1}), true},
+    };
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    Material red;
+    red.colour = kRed;
+    red.unlit = true;
+    glm::ivec2 px = window_->drawableSize();
+    for (const Case& c : cases) {
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(camera(c.invertCulling));
+        device_->drawMesh(quad, c.model, red);
+        device_->endCamera();
+        Image shot = finish();
+        EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height / 2), c.visible ? kRed : kBlue)) << c.name;
+    }
+}
+
+TEST_F(GlRenderDeviceTest, RenderTargetShownThroughTheOverlayKeepsRowsTopFirst) {
+    RenderTargetId target = device_->createRenderTarget(32, 32);
+    ASSERT_NE(target, 0u);
+    TextureId colour = device_->renderTargetTexture(target);
+    EXPECT_EQ(device_->textureSize(colour), glm::ivec2(32, 32));
+    MeshId cube = device_->createMesh(MeshFactory::cube());
+    Material red;
+    red.colour = kRed;
+    red.unlit = true;
+
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    CameraDesc toTexture = camera();
+    toTexture.target = target;
+    device_->beginCamera(toTexture);
+    device_->drawMesh(cube, glm::mat4(1), red);
+    device_->endCamera();
+    CameraDesc screen = camera();
+    device_->beginCamera(screen);
+    device_->endCamera();
+    // Whole screen shows the texture; then a green band over the bottom quarter.
+    device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, colour, glm::vec4(1));
+    device_->drawScreenQuad({0, 0, float(px.x), px.y / 4.0f}, 0, {0, 1, 0, 1});
+    Image shot = finish();
+    EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height / 2), kRed));
+    EXPECT_TRUE(near(shot.at(1, 1), kBlue));                                  // top row: the texture's clear
+    EXPECT_TRUE(near(shot.at(1, shot.height - 2), {0, 1, 0, 1}));             // bottom row: the band
+}
+
+TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {
+    Image picture(4, 4, {0, 255, 0, 255});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) picture.set(x, y, {255, 0, 0, 255});  // top rows red
+    TextureId tex = device_->createTexture(picture, false, false);
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, tex, glm::vec4(1));
+    Image shot = finish();
+    EXPECT_TRUE(near(shot.at(shot.width / 2, 2), kRed));
+    EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), {0, 1, 0, 1}));
+}
+
+TEST_F(GlRenderDeviceTest, TextAndSkyDraw) {
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    CameraDesc cam = camera();
+    cam.clearMode = ClearMode::Skybox;
+    device_->beginCamera(cam);
+    device_->endCamera();
+    device_->drawText("W", {px.x / 2.0f, px.y / 2.0f}, 40, {1, 1, 1, 1}, TextAnchor::MiddleCenter, true);
+    Image shot = finish();
+    // Level view: the sky near the horizon colour at the edges, white glyph strokes in the middle.
+    glm::u8vec4 edge = shot.at(0, shot.height / 2);
+    EXPECT_GT(edge.b, edge.r);
+    int white = 0;
+    for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y)
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x)
+            if (shot.at(x, y).r > 240 && shot.at(x, y).g > 240) ++white;
+    EXPECT_GT(white, 20);
+    EXPECT_GT(device_->stats().overlayQuads, 0);
+}
+
+}  // namespace
+}  // namespace eng
