@@ -1,7 +1,8 @@
 // The process-wide transfer engine behind WebRequest and Download. The frame loop calls poll()
 // once per frame on the main thread; it never blocks, and it is the only place where web
 // requests finish. shutdown() aborts every request and cancels and joins every download; the
-// engine starts again by itself on the next request.
+// engine starts again by itself on the next request. Both belong to the main thread, as do
+// WebRequest's functions; only Download's callbacks run elsewhere.
 #pragma once
 #include <cstddef>
 #include <memory>
