@@ -1,0 +1,156 @@
+// Scene files: built only when whole and valid, loaded at the end of the frame, objects kept
+// across loads, overrides from the command line.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/reflect/Registry.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Holder : public Component {
+public:
+    int count = 0;
+    std::string label;
+    Ref<GameObject> target;
+    std::vector<Ref<GameObject>> targets;
+    glm::vec4 colour{1};
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+    static void Reflect(ClassBuilder<Holder>& c) {
+        c.field("count", &Holder::count);
+        c.field("label", &Holder::label);
+        c.field("target", &Holder::target);
+        c.field("targets", &Holder::targets);
+        c.field("colour", &Holder::colour);
+    }
+};
+
+class SceneLoaderTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        registerComponent<Holder>("Holder");
+        Holder::awakes = 0;
+        previous_ = Assets::dir();
+        Assets::setDir(assets_.path());
+        fs::create_directories(assets_.path() + "/scenes");
+        fs::create_directories(assets_.path() + "/prefabs");
+        write("scenes/build.json", R"({"scenes": ["first", "second"]})");
+        SceneLoader::reloadBuildOrder();
+    }
+    void TearDown() override {
+        Assets::setDir(previous_);
+        SceneLoader::reloadBuildOrder();
+        SceneLoader::clearOverrides();
+        EngineFixture::TearDown();
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(assets_.path() + "/" + rel) << text; }
+    std::string errorOf(const std::string& text) {
+        try {
+            SceneLoader::build(SceneLoader::parseScene("bad", "scenes/bad.json", text));
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    test::TempDir assets_;
+    std::string previous_;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
+    write("prefabs/Tree.json", R"({"name": "Tree", "tag": "Tree", "components": [{"type": "Holder", "count": 2}]})");
+    SceneLoader::build(SceneLoader::parseScene("s", "s.json", R"({"objects": [
+        {"name": "HUD", "children": [{"name": "Score", "position": [0.1, 0.9, 1]}]},
+        {"name": "GameManager", "components": [{"type": "Holder", "label": "gm", "target": "HUD/Score",
+                                                "targets": ["HUD", "HUD/Score"], "colour": "#ff000080"}]},
+        {"prefab": "Tree", "name": "Tree1", "position": [3, 0, 4]}
+    ]})"));
+    auto* gm = world().find("GameManager")->GetComponent<Holder>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->label, "gm");
+    EXPECT_EQ(gm->target.get(), world().find("HUD/Score"));
+    EXPECT_EQ(gm->targets.size(), 2u);
+    EXPECT_NEAR(gm->colour.a, 128 / 255.0f, 1e-4);
+    GameObject* tree = world().find("Tree1");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->tag, "Tree");
+    EXPECT_EQ(tree->GetComponent<Holder>()->count, 2);
+    EXPECT_FLOAT_EQ(tree->transform().position().z, 4);
+    EXPECT_EQ(Holder::awakes, 2);
+}
+
+TEST_F(SceneLoaderTest, BadFilesFailLoudlyAndNothingHalfLoads) {
+    struct Case {
+        const char* text;
+        const char* mentions[3];
+    };
+    const Case cases[] = {
+        {R"({"objects": [ {"name": "A" ]})", {"scenes/bad.json", "syntax error", ""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})", {"object 'A'", "NoSuchThing", ""}},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cuont": 1}]}]}]})",
+         {"object 'A/B'", "Holder.cuont", "no such field"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Nowhere/X"}]}]})",
+         {"object 'A'", "Holder.target", "Nowhere/X"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
+         {"object 'A'", "Holder.count", "integer"}},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", {"object 'A'", "position", ""}},
+        {R"({"objects": [{"name": "A", "prefab": "Missing"}]})", {"Missing", "not found", ""}},
+        {R"({"nothing": 1})", {"objects", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const std::string error = errorOf(c.text);
+        ASSERT_FALSE(error.empty()) << c.text;
+        for (const char* m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << "error '" << error << "' should mention '" << m << "'";
+        EXPECT_TRUE(world().allObjects().empty()) << "half-loaded: " << c.text;
+        EXPECT_EQ(Holder::awakes, 0);
+    }
+}
+
+TEST_F(SceneLoaderTest, LoadHappensAtEndOfFrameAndKeptObjectsSurvive) {
+    write("scenes/first.json", R"({"objects": [{"name": "Old"}, {"name": "Keeper"}]})");
+    write("scenes/second.json", R"({"objects": [{"name": "New", "components": [{"type": "Holder"}]}]})");
+    loadScene("first");
+    EXPECT_EQ(world().sceneIndex(), 0);
+    world().dontDestroyOnLoad(world().find("Keeper"));
+    world().requestLoad("second");
+    EXPECT_NE(world().find("Old"), nullptr) << "the load waits for the end of the frame";
+    step(1);
+    EXPECT_EQ(world().sceneName(), "second");
+    EXPECT_EQ(world().sceneIndex(), 1);
+    EXPECT_EQ(world().find("Old"), nullptr);
+    EXPECT_NE(world().find("Keeper"), nullptr);
+    EXPECT_NE(world().find("New"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, BrokenSceneRequestedAtRunTimeKeepsTheCurrentOne) {
+    write("scenes/first.json", R"({"objects": [{"name": "Old"}]})");
+    write("scenes/second.json", R"({"objects": [{"name": "New", "components": [{"type": "Nope"}]}]})");
+    loadScene("first");
+    world().requestLoad("second");
+    step(1);
+    EXPECT_EQ(world().sceneName(), "first");
+    EXPECT_NE(world().find("Old"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, CommandLineOverridesApplyWhenTheObjectIsCreated) {
+    std::string error;
+    ASSERT_TRUE(SceneLoader::addOverride("GameManager:Holder.count=42", error)) << error;
+    ASSERT_TRUE(SceneLoader::addOverride("HUD/Score:Holder.label=\"hello\"", error)) << error;
+    EXPECT_FALSE(SceneLoader::addOverride("no-colon-here", error));
+    write("scenes/first.json", R"({"objects": [{"name": "GameManager", "components": [{"type": "Holder", "count": 1}]},
+        {"name": "HUD", "children": [{"name": "Score", "components": [{"type": "Holder"}]}]}]})");
+    loadScene("first");
+    EXPECT_EQ(world().find("GameManager")->GetComponent<Holder>()->count, 42);
+    EXPECT_EQ(world().find("HUD/Score")->GetComponent<Holder>()->label, "hello");
+}
+
+}  // namespace
