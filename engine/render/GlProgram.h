@@ -9,7 +9,7 @@ namespace eng {
 enum class GlUniform {
     Model, ViewProj, NormalMatrix, UvTransform, Colour, Emission, Specular, Ambient, LightCount,
     LightPos, LightColour, CameraPos, Fog, MainTex, ReflectionTex, ProjMatrix, Reflection,
-    InvViewProj, Zenith, Horizon, Ground, Screen, Count
+    InvViewProj, Zenith, Horizon, Ground, Screen, DirectionalCount, Count
 };
 
 class GlProgram {

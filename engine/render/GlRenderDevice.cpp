@@ -103,6 +103,7 @@ struct GlRenderDevice::Impl {
     unsigned cameraSerial = 0;
     GLuint targetColour = 0;
     std::array<glm::vec4, CameraDesc::kMaxLights> lightPos{}, lightColour{};
+    int directionalCount = 0;
     std::vector<DrawItem> opaque, transparent;
     std::vector<uint32_t> order;
     std::vector<SpriteVertex> particleVerts, overlayVerts;
@@ -118,6 +119,7 @@ struct GlRenderDevice::Impl {
     TextLayout layout;
     uint64_t frameNumber = 0;
     bool frameDone = false;
+    bool screenCleared = false;
     bool errorLogged = false;
 
     // Tracked GL state; reset at every frame start because other code (Dear ImGui) shares the context.
@@ -510,6 +512,14 @@ void GlRenderDevice::beginFrame(int width, int height) {
     d.overlayVerts.clear();
     d.overlayBatches.clear();
     d.resetState();
+    d.screenCleared = false;
+}
+
+void GlRenderDevice::clearScreenIfNeeded(bool coveredByCamera) {
+    Impl& d = *impl_;
+    if (d.screenCleared) return;
+    d.screenCleared = true;
+    if (coveredByCamera) return;  // the camera's own clear or sky paints every pixel
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameSize_.x, frameSize_.y);
     d.setDepth(true, true);
@@ -531,15 +541,22 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     d.transparent.clear();
     d.particleVerts.clear();
     d.particleBatches.clear();
-    for (int i = 0; i < d.camera.lightCount; ++i) {
-        const LightDesc& l = camera.lights[i];
-        if (l.type == LightType::Directional) {
-            glm::vec3 dir = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
-            d.lightPos[i] = glm::vec4(-dir, 0);
-        } else {
-            d.lightPos[i] = glm::vec4(l.position, 1);
+    // Directional lights first: the shader lights those per vertex and the rest per pixel.
+    int slot = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < d.camera.lightCount; ++i) {
+            const LightDesc& l = camera.lights[i];
+            if ((l.type == LightType::Directional) != (pass == 0)) continue;
+            if (l.type == LightType::Directional) {
+                glm::vec3 dir = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
+                d.lightPos[slot] = glm::vec4(-dir, 0);
+            } else {
+                d.lightPos[slot] = glm::vec4(l.position, 1);
+            }
+            d.lightColour[slot] = glm::vec4(l.colour * l.intensity, std::max(l.range, 1e-3f));
+            ++slot;
         }
-        d.lightColour[i] = glm::vec4(l.colour * l.intensity, std::max(l.range, 1e-3f));
+        if (pass == 0) d.directionalCount = slot;
     }
 
     glm::ivec2 size = frameSize_;
@@ -552,6 +569,9 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
         d.targetColour = d.textureName(t.colour);
     } else {
         d.camera.target = 0;
+        const Rect& v = camera.viewport;
+        bool full = v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1;
+        clearScreenIfNeeded(full && (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     int x = static_cast<int>(std::lround(camera.viewport.x * size.x));
@@ -611,9 +631,12 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
             std::memcpy(u.data() + 16, glm::value_ptr(proj), 16 * sizeof(float));
         }
     }
-    item.key = (static_cast<uint64_t>(m.variant) << 60) | (static_cast<uint64_t>(m.texture & 0x0FFFFFFF) << 32) |
-               item.mesh;
     item.depth = (d.camera.worldToCamera * model[3]).z;
+    // Opaque order: shader, then near to far (software rasterisers skip shading hidden pixels
+    // only when the nearer surface came first), then texture.
+    auto bucket = static_cast<uint64_t>(std::clamp(-item.depth * 16.0f, 0.0f, 65535.0f));
+    item.key = (static_cast<uint64_t>(m.variant) << 62) | (bucket << 46) |
+               (static_cast<uint64_t>(m.texture & 0x3FFF) << 32) | item.mesh;
 }
 
 void GlRenderDevice::drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) {
@@ -660,6 +683,7 @@ void GlRenderDevice::endCamera() {
             if (prog.location(GlUniform::Ambient) >= 0) {
                 glUniform3fv(prog.location(GlUniform::Ambient), 1, glm::value_ptr(d.camera.ambient));
                 glUniform1i(prog.location(GlUniform::LightCount), d.camera.lightCount);
+                glUniform1i(prog.location(GlUniform::DirectionalCount), d.directionalCount);
                 if (d.camera.lightCount > 0) {
                     glUniform4fv(prog.location(GlUniform::LightPos), d.camera.lightCount, glm::value_ptr(d.lightPos[0]));
                     glUniform4fv(prog.location(GlUniform::LightColour), d.camera.lightCount,
@@ -696,7 +720,7 @@ void GlRenderDevice::endCamera() {
     };
     for (GlProgram& p : d.mesh) p.materialValid = false;
 
-    // Opaque: grouped by shader, texture and mesh so state changes stay few.
+    // Opaque: grouped by shader, near to far.
     d.order.resize(d.opaque.size());
     for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
     std::sort(d.order.begin(), d.order.end(), [&](uint32_t a, uint32_t b) { return d.opaque[a].key < d.opaque[b].key; });
@@ -840,6 +864,7 @@ void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelS
 void GlRenderDevice::endFrame() {
     Impl& d = *impl_;
     if (d.inCamera) endCamera();
+    clearScreenIfNeeded(false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameSize_.x, frameSize_.y);
     if (!d.overlayBatches.empty() && frameSize_.x > 0 && frameSize_.y > 0) {

@@ -46,6 +46,7 @@ public:
 
 private:
     GlRenderDevice();
+    void clearScreenIfNeeded(bool coveredByCamera);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,12 +17,43 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+#ifdef LIT
+// Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
+// shaders do: the town's flat faces look the same and software rasterisers run much faster.
+uniform vec3 uCameraPos;
+uniform vec2 uSpecular;      // strength, shininess
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec4 uLightPos[4];   // w = 0: direction towards the light; w = 1: position
+uniform vec4 uLightColour[4];// rgb colour * intensity, a = range
+out vec3 vDiffuse;
+out vec3 vSpecular;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
     vColour = aColour;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - world.xyz);
+    vDiffuse = uAmbient;
+    vSpecular = vec3(0.0);
+    for (int i = 0; i < uDirectionalCount; ++i) {
+        vec3 l = uLightPos[i].xyz;
+        float ndl = dot(n, l);
+        // Double-sided faces seen from behind light their back.
+        if (ndl < 0.0 && dot(n, toEye) < 0.0) ndl = -ndl;
+        if (ndl > 0.0) {
+            vDiffuse += uLightColour[i].rgb * ndl;
+            float x = max(dot(n * sign(dot(n, toEye) + 1e-6), normalize(l + toEye)), 0.0);
+            // Schlick's rational stand-in for pow(x, shininess).
+            vSpecular += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x));
+        }
+    }
+    vSpecular *= uSpecular.x;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -38,11 +69,13 @@ uniform vec4 uEmission;      // rgb emission, a = alpha multiplier
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // rgb colour, a density
 #ifdef LIT
-uniform vec2 uSpecular;      // strength, shininess
-uniform vec3 uAmbient;
+in vec3 vDiffuse;
+in vec3 vSpecular;
+uniform vec2 uSpecular;
+uniform int uDirectionalCount;
 uniform int uLightCount;
-uniform vec4 uLightPos[4];   // w = 0: direction towards the light; w = 1: position
-uniform vec4 uLightColour[4];// rgb colour * intensity, a = range
+uniform vec4 uLightPos[4];
+uniform vec4 uLightColour[4];
 #endif
 #ifdef REFLECTIVE
 uniform sampler2D uReflectionTex;
@@ -54,29 +87,27 @@ void main() {
     vec4 base = texture(uMainTex, vUv) * uColour * vColour;
     vec3 c = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    vec3 diffuse = uAmbient;
-    vec3 spec = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 l = uLightPos[i].xyz;
-        float att = 1.0;
-        if (uLightPos[i].w > 0.5) {
+    vec3 diffuse = vDiffuse;
+    vec3 spec = vSpecular;
+    // Point lights fall off within a few metres, so they are lit per pixel.
+    if (uLightCount > uDirectionalCount) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 toEye = normalize(uCameraPos - vWorld);
+        for (int i = uDirectionalCount; i < uLightCount; ++i) {
             vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float r = clamp(1.0 - dist * dist / (uLightColour[i].a * uLightColour[i].a), 0.0, 1.0);
-            att = r * r;
-        }
-        float ndl = dot(n, l);
-        if (ndl > 0.0) {
-            diffuse += uLightColour[i].rgb * (ndl * att);
-            vec3 h = normalize(l + toEye);
-            spec += uLightColour[i].rgb * (pow(max(dot(n, h), 0.0), uSpecular.y) * att);
+            float dist2 = dot(d, d);
+            vec3 l = d * inversesqrt(max(dist2, 1e-8));
+            float r = clamp(1.0 - dist2 / (uLightColour[i].a * uLightColour[i].a), 0.0, 1.0);
+            float ndl = dot(n, l);
+            if (ndl > 0.0) {
+                diffuse += uLightColour[i].rgb * (ndl * r * r);
+                float x = max(dot(n, normalize(l + toEye)), 0.0);
+                spec += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x) * r * r * uSpecular.x);
+            }
         }
     }
-    c = c * diffuse + spec * uSpecular.x;
+    c = c * diffuse + spec;
 #endif
 #ifdef REFLECTIVE
     vec4 p = uProjMatrix * vec4(vWorld, 1.0);
@@ -84,35 +115,36 @@ void main() {
     c = mix(c, reflected, uReflection);
 #endif
     c += uEmission.rgb;
-    if (uFog.a > 0.0) {
-        float d = length(uCameraPos - vWorld) * uFog.a;
-        c = mix(uFog.rgb, c, exp(-d * d));
-    }
+    // Exponential-squared fog through a rational stand-in for exp(-x), cheaper per pixel.
+    vec3 toCamera = uCameraPos - vWorld;
+    float f = dot(toCamera, toCamera) * uFog.a * uFog.a;
+    c = mix(uFog.rgb, c, 1.0 / (1.0 + f * (1.0 + f * 0.5)));
     fragColour = vec4(c, base.a * uEmission.a);
 }
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;   // of the camera's rotation only
+out vec4 vFar;               // homogeneous, so interpolating it stays exact
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;   // of the camera's rotation only
+in vec4 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
-                          : mix(uHorizon, uGround, pow(min(-dir.y * 4.0, 1.0), 0.5));
+    vec3 far = vFar.xyz / vFar.w;
+    float y = far.y * inversesqrt(dot(far, far));
+    float up = 1.0 - (1.0 - max(y, 0.0)) * (1.0 - max(y, 0.0));
+    float down = min(-y * 4.0, 1.0);
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, down * (2.0 - down));
     fragColour = vec4(c, 1.0);
 }
 )";
