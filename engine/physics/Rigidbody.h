@@ -4,13 +4,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
 
 template <class T>
 class ClassBuilder;
-
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Constraint flags, as bits.
 enum RigidbodyConstraints : int {
