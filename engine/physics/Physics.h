@@ -13,7 +13,7 @@ struct Ray {
     glm::vec3 direction{0, 0, 1};
 };
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
     Rigidbody* rigidbody = nullptr;
@@ -24,7 +24,7 @@ struct RaycastHit {
 
 class Physics {
 public:
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e6f, int layerMask = -1);
+    static bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = 1e6f, int layerMask = -1);
     static inline glm::vec3 gravity{0, -9.81f, 0};
 };
 
