@@ -31,8 +31,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error, uint32_
     want.callback = &SdlAudioDevice::callback;
     want.userdata = d.get();
     SDL_AudioSpec have{};
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    // Our mixer resamples to whatever rate the device likes; SDL converts stereo to the
+    // device's speaker layout.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         error = std::string("cannot open an audio device: ") + SDL_GetError();
         return nullptr;  // the destructor gives the subsystem back

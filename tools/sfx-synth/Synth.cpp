@@ -347,14 +347,14 @@ Buffer treeSound() {
 }
 
 Buffer signBoard() {
-    const float length = 1.2f;
+    const float length = 1.4f;
     Buffer b(samplesFor(length));
     Rng rng(61);
     // Inharmonic partials of a struck metal plate, each doubled a hair apart so it shimmers.
     const float f0 = 310.0f;
     const float ratios[] = {1.0f, 1.52f, 2.31f, 2.98f, 4.17f, 5.43f, 6.79f};
     const float amps[] = {1.0f, 0.7f, 0.6f, 0.5f, 0.35f, 0.25f, 0.2f};
-    const float taus[] = {0.32f, 0.22f, 0.18f, 0.13f, 0.09f, 0.065f, 0.045f};
+    const float taus[] = {0.5f, 0.38f, 0.28f, 0.2f, 0.14f, 0.1f, 0.07f};
     for (int p = 0; p < 7; ++p) {
         float f = f0 * ratios[p];
         addPartial(b, 0.0f, f * 0.997f, taus[p], amps[p] * 0.5f, rng.uniform());
