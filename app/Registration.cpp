@@ -1,3 +1,7 @@
 #include "app/Registration.h"
 
-void registerGameComponents() {}
+#include "game/GameComponents.h"
+
+void registerGameComponents() {
+    registerGameLayerComponents();
+}

@@ -1,0 +1,15 @@
+// The game's only way into the framework: a message by method name to the persistent object
+// "PluginManager". Without that object (a level started on its own) the call does nothing.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class PluginCalls {
+public:
+    // True when a PluginManager object received the call.
+    static bool send(const std::string& method, const nlohmann::json& arg = nullptr);
+
+    // NativeShare targets, as the framework numbers them.
+    static constexpr int kShareFacebook = 0;
+};
