@@ -34,6 +34,16 @@ constexpr float kDefaultStep = 0.02f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kMinMass = 1.0e-6f;
 
+// Scripts can produce NaN (a normalised zero vector, a division by a zero distance); Bullet
+// would quietly drop a body fed one, so such values are refused at the door.
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const glm::quat& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           glm::dot(q, q) > 1e-12f;
+}
+
 btVector3 toBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -582,7 +592,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b.rigidInfo);
     impl_->buildShapes(b);
-    impl_->placeAt(b, {desc.position, desc.rotation});
+    impl_->placeAt(b, {finite(desc.position) ? desc.position : glm::vec3(0.0f),
+                       finite(desc.rotation) ? desc.rotation : glm::quat(1, 0, 0, 0)});
     impl_->applySettings(b);
     impl_->addToWorld(b);
     BodyId id = b.id;
@@ -630,7 +641,7 @@ bool PhysicsWorld::enabled(BodyId id) const {
 void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation,
                            bool teleport) {
     Body* b = impl_->find(id);
-    if (!b)
+    if (!b || !finite(position) || !finite(rotation))
         return;
     btTransform t = b->bodyTransform(position, rotation);
     if (b->dynamic() || teleport) {
@@ -825,7 +836,7 @@ glm::vec3 PhysicsWorld::velocity(BodyId id) const {
 
 void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
+    if (!b || !b->dynamic() || !finite(v))
         return;
     b->rigid->setLinearVelocity(toBt(v) * b->rigid->getLinearFactor());
     b->rigid->activate(true);
@@ -840,7 +851,7 @@ glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& w) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
+    if (!b || !b->dynamic() || !finite(w))
         return;
     b->rigid->setAngularVelocity(toBt(w) * b->rigid->getAngularFactor());
     b->rigid->activate(true);
@@ -848,7 +859,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& w) {
 
 void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
+    if (!b || !b->dynamic() || !finite(force))
         return;
     btRigidBody& r = *b->rigid;
     btScalar m = std::max(b->desc.mass, kMinMass);
@@ -864,7 +875,7 @@ void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
 void PhysicsWorld::addForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& point,
                                       ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
+    if (!b || !b->dynamic() || !finite(force) || !finite(point))
         return;
     btRigidBody& r = *b->rigid;
     btVector3 rel = toBt(point) - r.getCenterOfMassPosition();
@@ -880,7 +891,7 @@ void PhysicsWorld::addForceAtPosition(BodyId id, const glm::vec3& force, const g
 
 void PhysicsWorld::addTorque(BodyId id, const glm::vec3& torque, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
+    if (!b || !b->dynamic() || !finite(torque))
         return;
     btRigidBody& r = *b->rigid;
     btVector3 t = toBt(torque);

@@ -220,6 +220,21 @@ TEST(PhysicsMotion, KinematicBodyIgnoresForcesAndGravity) {
     EXPECT_EQ(world.velocity(k), glm::vec3(0.0f));
 }
 
+TEST(PhysicsMotion, NotANumberInputsAreIgnored) {
+    PhysicsWorld world;
+    addGround(world);
+    BodyId ball = addBall(world, {0.0f, 0.5f, 0.0f});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    world.setPose(ball, {nan, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    world.setPose(ball, {0.0f, 1.0f, 0.0f}, glm::quat(nan, 0, 0, 0));
+    world.addForce(ball, {0.0f, nan, 0.0f}, ForceMode::Impulse);
+    world.setVelocity(ball, glm::vec3(nan));
+    for (int i = 0; i < 30; ++i)
+        world.step(kStep);
+    EXPECT_NEAR(world.getPose(ball).position.y, 0.5f, 0.02f);
+    EXPECT_EQ(kindsBetween(world.events(), 1, ball), std::vector<ContactKind>{ContactKind::CollisionStay});
+}
+
 TEST(PhysicsMotion, ExplosionPushesAwayAndFadesWithDistance) {
     PhysicsWorld world;
     BodyDesc d = bodyAt(BodyKind::Dynamic, {2.0f, 0.0f, 0.0f}, sphereShape(0.5f));
