@@ -614,7 +614,7 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
          material.textureOffset.x, material.textureOffset.y, material.textureScale.x, material.textureScale.y,
          material.emission.r, material.emission.g, material.emission.b, material.getFloat("_Alpha", 1.0f),
          material.getFloat("_Specular", 0.2f), std::max(material.getFloat("_Shininess", 24.0f), 1.0f),
-         material.getFloat("_ReflectionIntensity", 0.5f), 0};
+         material.getFloat("_ReflectionIntensity", 0.5f), material.doubleSided ? 1.0f : 0.0f};
     std::fill(u.begin() + 16, u.end(), 0.0f);
     m.texture = d.textureName(material.mainTexture);
     m.reflection = 0;
@@ -698,7 +698,7 @@ void GlRenderDevice::endCamera() {
             glUniform4fv(prog.location(GlUniform::Colour), 1, &u[0]);
             glUniform4fv(prog.location(GlUniform::UvTransform), 1, &u[4]);
             glUniform4fv(prog.location(GlUniform::Emission), 1, &u[8]);
-            if (prog.location(GlUniform::Specular) >= 0) glUniform2fv(prog.location(GlUniform::Specular), 1, &u[12]);
+            if (prog.location(GlUniform::Specular) >= 0) glUniform4fv(prog.location(GlUniform::Specular), 1, &u[12]);
             if (prog.location(GlUniform::Reflection) >= 0) {
                 glUniform1f(prog.location(GlUniform::Reflection), u[14]);
                 glUniformMatrix4fv(prog.location(GlUniform::ProjMatrix), 1, GL_FALSE, &u[16]);

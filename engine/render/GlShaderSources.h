@@ -21,7 +21,7 @@ out vec4 vColour;
 // Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
 // shaders do: the town's flat faces look the same and software rasterisers run much faster.
 uniform vec3 uCameraPos;
-uniform vec2 uSpecular;      // strength, shininess
+uniform vec4 uSpecular;      // strength, shininess, (reflection), 1 for double-sided
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec4 uLightPos[4];   // w = 0: direction towards the light; w = 1: position
@@ -38,16 +38,16 @@ void main() {
 #ifdef LIT
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - world.xyz);
+    // Double-sided faces seen from behind light their back.
+    if (uSpecular.w > 0.5 && dot(n, toEye) < 0.0) n = -n;
     vDiffuse = uAmbient;
     vSpecular = vec3(0.0);
     for (int i = 0; i < uDirectionalCount; ++i) {
         vec3 l = uLightPos[i].xyz;
         float ndl = dot(n, l);
-        // Double-sided faces seen from behind light their back.
-        if (ndl < 0.0 && dot(n, toEye) < 0.0) ndl = -ndl;
         if (ndl > 0.0) {
             vDiffuse += uLightColour[i].rgb * ndl;
-            float x = max(dot(n * sign(dot(n, toEye) + 1e-6), normalize(l + toEye)), 0.0);
+            float x = max(dot(n, normalize(l + toEye)), 0.0);
             // Schlick's rational stand-in for pow(x, shininess).
             vSpecular += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x));
         }
@@ -71,7 +71,7 @@ uniform vec4 uFog;           // rgb colour, a density
 #ifdef LIT
 in vec3 vDiffuse;
 in vec3 vSpecular;
-uniform vec2 uSpecular;
+uniform vec4 uSpecular;
 uniform int uDirectionalCount;
 uniform int uLightCount;
 uniform vec4 uLightPos[4];

@@ -72,6 +72,11 @@ struct CameraDesc {
 template <typename T>
 using PropertyMap = std::map<std::string, T, std::less<>>;
 
+// The standard shader: colour * mainTexture * vertex colour, lit by the camera's ambient and
+// lights (Lambert with a little specular, "_Specular" strength and "_Shininess"), plus
+// emission, then fog; alpha is multiplied by "_Alpha". At shaderLod >= 200 a material with
+// "_ReflectionTex" also mixes in that texture ("_ReflectionIntensity", default 0.5) at the
+// coordinates "_ProjMatrix" gives for the fragment's world-space position (x / w, y / w).
 struct Material {
     glm::vec4 colour{1};
     TextureId mainTexture = 0;

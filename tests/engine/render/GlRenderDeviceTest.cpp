@@ -155,6 +155,48 @@ TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {
     EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), {0, 1, 0, 1}));
 }
 
+TEST_F(GlRenderDeviceTest, MaterialVariantsBlendAndReflect) {
+    Image greenPixel(1, 1, {0, 255, 0, 255});
+    TextureId green = device_->createTexture(greenPixel, false, false);
+    // Maps every point to the middle of the reflection texture.
+    glm::mat4 toMiddle(0);
+    toMiddle[3] = glm::vec4(0.5f, 0.5f, 0, 1);
+    auto water = [&](int lod) {
+        Material m;
+        m.colour = kRed;
+        m.unlit = true;
+        m.shaderLod = lod;
+        m.textures["_ReflectionTex"] = green;
+        m.matrices["_ProjMatrix"] = toMiddle;
+        m.floats["_ReflectionIntensity"] = 1.0f;
+        return m;
+    };
+    Material halfRed;
+    halfRed.colour = {1, 0, 0, 0.5f};
+    halfRed.unlit = true;
+    halfRed.transparent = true;
+    struct Case {
+        const char* name;
+        Material material;
+        glm::vec4 expected;
+    };
+    Case cases[] = {
+        {"reflection shown at level 200", water(200), {0, 1, 0, 1}},
+        {"no reflection below 200", water(100), kRed},
+        {"transparent blends over the clear", halfRed, {0.5f, 0, 0.5f, 1}},
+    };
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    glm::ivec2 px = window_->drawableSize();
+    for (const Case& c : cases) {
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(camera());
+        device_->drawMesh(quad, glm::mat4(1), c.material);
+        device_->endCamera();
+        Image shot = finish();
+        EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height / 2), c.expected)) << c.name;
+    }
+}
+
 TEST_F(GlRenderDeviceTest, TextAndSkyDraw) {
     glm::ivec2 px = window_->drawableSize();
     device_->beginFrame(px.x, px.y);
