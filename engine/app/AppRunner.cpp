@@ -17,7 +17,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/iTween.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/reflect/Registry.h"
 
 namespace eng {
@@ -39,6 +42,8 @@ void installFrameHooks() {
         if (PlayerPrefs::dirty()) PlayerPrefs::Save();
     };
     SceneLoader::install();
+    PhysicsSystem::install();
+    iTween::install();
 }
 
 void registerAll(AppRunner::Registrar registerGame) {
@@ -50,6 +55,7 @@ void finish() {
     World::current().sendApplicationQuit();
     PlayerPrefs::close();
     World::current().clear();
+    iTween::runner().clear();
     Net::shutdown();
     backend().reset();
 }

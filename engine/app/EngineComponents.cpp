@@ -1,4 +1,6 @@
 #include "engine/app/AppRunner.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUIText.h"
@@ -16,6 +18,11 @@ void AppRunner::registerEngineComponents() {
     registerComponent<UIImage>("UIImage");
     registerComponent<UIText>("UIText");
     registerComponent<UIButton>("UIButton");
+    registerComponent<Rigidbody>("Rigidbody");
+    registerComponent<Collider>("Collider");
+    registerComponent<BoxCollider>("BoxCollider");
+    registerComponent<SphereCollider>("SphereCollider");
+    registerComponent<CapsuleCollider>("CapsuleCollider");
 }
 
 }  // namespace eng

@@ -75,6 +75,8 @@ public:
 
     Lifetime& lifetime() { return lifetime_; }
     bool destroyed() const { return destroyed_; }
+    // True from the moment its destruction starts (its components are being told).
+    bool destroying() const { return destroying_ || destroyed_; }
     bool keptAcrossLoads() const;
 
 private:
@@ -85,6 +87,7 @@ private:
     Transform transform_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool destroying_ = false;
     bool dontDestroy_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;

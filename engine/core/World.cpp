@@ -123,6 +123,7 @@ void World::destroyImmediate(GameObject* o) { destroyNow(o); }
 
 void World::destroyNow(GameObject* o) {
     if (!o || o->destroyed_) return;
+    o->destroying_ = true;
     // Children first see OnDisable/OnDestroy before the parent goes, as engines do.
     for (GameObject* c : o->children()) destroyNow(c);
     for (auto& c : o->components_) destroyComponentNow(c.get());

@@ -21,6 +21,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     static void Reflect(ClassBuilder<Collider>& c);
+
+    // Set while the component is being destroyed, so the body is rebuilt without it.
+    bool leaving = false;
 };
 
 class BoxCollider : public Collider {

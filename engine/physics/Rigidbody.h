@@ -41,6 +41,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     static void Reflect(ClassBuilder<Rigidbody>& c);
+
+    // Set while the component is being destroyed, so the body is rebuilt without it.
+    bool leaving = false;
 };
 
 }  // namespace eng
