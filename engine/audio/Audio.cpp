@@ -50,6 +50,8 @@ uint32_t play(std::string_view name, glm::vec3 position, float volume, bool loop
     PlayStamp stamp = s.clock ? s.clock() : PlayStamp{};
     if (s.history.size() >= kKeptRecords) s.history.erase(s.history.begin(), s.history.begin() + kKeptRecords / 2);
     s.history.push_back({std::string(name), position, stamp.frame, stamp.time, volume, s.master, loop, voice});
+    // The automation log shows what was heard (a missing sound has already warned).
+    if (voice) Log::info(std::string(loop ? "Sound loop: " : "Sound: ") + std::string(name));
     return voice;
 }
 

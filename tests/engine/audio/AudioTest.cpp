@@ -76,6 +76,16 @@ TEST_F(AudioTest, AOneShotPlaysAndIsRecorded) {
     EXPECT_TRUE(Audio::history().empty());
 }
 
+TEST_F(AudioTest, PlaysShowInTheEngineLog) {
+    size_t mark = eng::Log::lineCount() + 1;
+    Audio::playOneShot("Tick", {0, 0, 0});
+    Audio::playLoop("Hum");
+    std::vector<std::string> lines;
+    for (const eng::LogLine& l : eng::Log::since(mark))
+        if (l.text.rfind("Sound", 0) == 0) lines.push_back(l.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Sound: Tick", "Sound loop: Hum"}));
+}
+
 TEST_F(AudioTest, AnUnknownSoundIsRecordedButPlaysNothing) {
     size_t mark = eng::Log::lineCount() + 1;
     EXPECT_EQ(Audio::playOneShot("NoSuchSound", {0, 0, 0}), 0u);

@@ -1,5 +1,6 @@
 // WAV files: what we write reads back the same, and broken files are refused with a reason.
 #include <functional>
+#include <random>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +155,26 @@ TEST(WavFile, EveryTruncationOfAGoodFileIsRefusedWithoutCrashing) {
         std::string error;
         EXPECT_FALSE(WavFile::decode(std::span(good.data(), n), out, error)) << n << " bytes";
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(WavFile, CorruptedBytesEitherDecodeConsistentlyOrFail) {
+    const std::vector<uint8_t> good = WavFile::encode(makeClip(22050, 2, std::vector<int16_t>(64, 300)));
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> b = good;
+        int flips = 1 + int(rng() % 4);
+        for (int k = 0; k < flips; ++k) b[rng() % b.size()] = uint8_t(rng());
+        if (rng() % 4 == 0) b.resize(rng() % b.size());
+        SoundClip out;
+        std::string error;
+        if (WavFile::decode(b, out, error)) {
+            ASSERT_TRUE(out.channels == 1 || out.channels == 2);
+            ASSERT_EQ(out.samples.size() % out.channels, 0u);
+            ASSERT_LE(out.samples.size() * 2, b.size());
+        } else {
+            ASSERT_FALSE(error.empty());
+        }
     }
 }
 
