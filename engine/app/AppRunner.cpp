@@ -9,6 +9,7 @@
 #include "engine/app/Automation.h"
 #include "engine/app/Backend.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -44,6 +45,8 @@ void installFrameHooks() {
     SceneLoader::install();
     PhysicsSystem::install();
     iTween::install();
+    static AudioSystem audio;
+    World::current().addSystem(&audio);
 }
 
 void registerAll(AppRunner::Registrar registerGame) {
@@ -104,6 +107,7 @@ void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame)
     Time::reset();
     Input::reset();
     Registry::instance().resetStatics();
+    Audio::reset();
     PlayerPrefs::open(dataDir);
     std::string error;
     backend() = Backend::create(true, Screen::width, Screen::height, error);

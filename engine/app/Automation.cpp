@@ -301,6 +301,7 @@ Json Automation::shot(const Json& c) {
 
 Json Automation::reset() {
     Registry::instance().resetStatics();
+    Audio::reset();
     return ok();
 }
 
