@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/WrapMode.h"
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -14,25 +15,29 @@ template <class T>
 class ClassBuilder;
 struct AnimationClip;
 
-enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
-
 struct AnimationState {
     std::string name;
     float speed = 1;
-    float time = 0;
+    float time = 0;  // seconds into the clip: Loop keeps it in 0..length, PingPong in 0..2 × length
     float weight = 0;
     bool enabled = false;
     WrapMode wrapMode = WrapMode::Default;
     float length = 0;
     std::shared_ptr<const AnimationClip> clip;
+    // Cross-fades move `weight` towards `targetWeight` by `fadeSpeed` per second.
+    float targetWeight = 0;
+    float fadeSpeed = 0;
 };
 
+// Play on a clip that is already playing lets it run on (as calling it every frame expects);
+// a stopped clip starts from its beginning, or from its end when its speed is negative.
+// Time runs in scaled game time, so time scale 0 freezes clips and fades alike.
 class Animation : public Component {
 public:
     std::string clipSet;                  // assets/anims/<clipSet>.json
     std::string clip;                     // default clip
     bool playAutomatically = true;
-    WrapMode wrapMode = WrapMode::Default;
+    WrapMode wrapMode = WrapMode::Default;  // for states left at Default; Default keeps each clip's
 
     bool Play();                          // the default clip
     bool Play(const std::string& name);
@@ -51,6 +56,11 @@ public:
 
 private:
     struct Impl;
+    Impl& impl();
+    // Name-callable forms ("Play" with an optional clip name, "CrossFade" over 0.3 s).
+    void playNamed(const std::string& name);
+    void crossFadeNamed(const std::string& name);
+
     std::shared_ptr<Impl> impl_;
 };
 

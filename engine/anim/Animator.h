@@ -1,5 +1,8 @@
 // Animation state machine: states play clips of the object's clip set, transitions fire on
-// bool and int parameters (assets/anims/controllers/<controller>.json).
+// bool and int parameters (assets/anims/controllers/<controller>.json, format in ClipSet.h).
+// Each Update checks the transitions (one may fire), steps the states in scaled time × speed
+// and poses the model, so a parameter set by a script's Update is seen this frame or the next
+// depending on the order of the components.
 #pragma once
 #include <map>
 #include <memory>
@@ -11,6 +14,7 @@ namespace eng {
 
 template <class T>
 class ClassBuilder;
+struct AnimationState;
 
 class Animator : public Component {
 public:
@@ -23,7 +27,10 @@ public:
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
     void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
     std::string currentState() const;
+    // A controller state's playing side (weight in a cross-fade, time); null when unknown.
+    const AnimationState* state(const std::string& name) const;
 
     void Awake() override;
     void Update() override;
@@ -31,6 +38,7 @@ public:
 
 private:
     struct Impl;
+    Impl& impl();
     std::shared_ptr<Impl> impl_;
 };
 
