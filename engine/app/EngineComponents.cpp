@@ -1,7 +1,9 @@
 #include "engine/app/AppRunner.h"
+#include "engine/app/demo/DemoButton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUIText.h"
 #include "engine/ui/GUITexture.h"
@@ -11,6 +13,7 @@
 namespace eng {
 
 void AppRunner::registerEngineComponents() {
+    registerRenderComponents();
     registerComponent<GUITexture>("GUITexture");
     registerComponent<GUIText>("GUIText");
     registerComponent<Canvas>("Canvas");
@@ -23,6 +26,8 @@ void AppRunner::registerEngineComponents() {
     registerComponent<BoxCollider>("BoxCollider");
     registerComponent<SphereCollider>("SphereCollider");
     registerComponent<CapsuleCollider>("CapsuleCollider");
+    registerComponent<DemoButton>("DemoButton");
+    registerComponent<DemoTrigger>("DemoTrigger");
 }
 
 }  // namespace eng
