@@ -1,13 +1,20 @@
 #include "engine/app/Backend.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
 namespace {
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend() { Audio::init(true); }
+    // The render system runs on the null device so screen rectangles, interface passes,
+    // buttons and particles behave as in a window.
+    HeadlessBackend() : render_(std::make_unique<NullRenderDevice>()) { Audio::init(true); }
     ~HeadlessBackend() override { Audio::shutdown(); }
+
+private:
+    RenderSystem render_;
 };
 }  // namespace
 

@@ -37,11 +37,17 @@ public:
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
     float aspect() const;
+    // The target's size in pixels (the render texture's, or the screen's) and the viewport in it.
+    glm::vec2 targetSize() const;
+    Rect pixelRect() const;
 
     Ray ScreenPointToRay(glm::vec2 screenPixels) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // pixels, z = distance
 
     static Camera* main();
+    // Mirrored views flip their triangles' winding: set between a camera's OnPreRender and
+    // OnPostRender (reflection cameras do) so that camera draws with culling reversed.
+    static bool invertCulling;
     static void Reflect(ClassBuilder<Camera>& c);
 
 private:
@@ -49,16 +55,26 @@ private:
     glm::mat4 view_{1}, projection_{1};
 };
 
-// An off-screen colour target a camera can draw into and a material can sample.
+// An off-screen colour target a camera can draw into and a material can sample. The device
+// target is made on first use (a camera drawing into it or texture()) and remade when the
+// size changes.
 class RenderTexture : public Component {
 public:
     int width = 256, height = 256;
     static void Reflect(ClassBuilder<RenderTexture>& c);
     RenderTargetId targetId() const { return target_; }
     void setTarget(RenderTargetId id) { target_ = id; }
+    // The colour texture to sample ("_ReflectionTex"); 0 when nothing renders in this run.
+    TextureId texture();
+    // Frees the device target now; it is made again on next use.
+    void Release();
+    void OnDestroy() override;
 
 private:
+    friend class RenderSystem;
     RenderTargetId target_ = 0;
+    unsigned generation_ = 0;  // which render system's device the target belongs to
+    glm::ivec2 madeSize_{0};
 };
 
 }  // namespace eng

@@ -25,13 +25,23 @@ public:
     glm::vec3 emission{0};
     int shaderLod = 200;
 
-    // The material as the renderer sends it; effects may set extra properties on it.
+    // The material as the renderer sends it; effects may set extra properties on it (the
+    // floats, matrices and textures maps). Colour, texture, scale, offset, unlit, transparent,
+    // emission and shaderLod are copied from the fields above before every draw.
     Material& material() { return material_; }
     const Material& material() const { return material_; }
+    // Copies the fields into the material, with the resolved main texture.
+    const Material& materialForDraw(TextureId mainTexture);
     static void Reflect(ClassBuilder<MeshRenderer>& c);
 
 private:
+    friend class RenderSystem;
     Material material_;
+    // What the render system resolved last, so a frame does no name lookups.
+    std::string resolvedMesh_, resolvedTexture_;
+    MeshId meshId_ = 0;
+    TextureId textureId_ = 0;
+    unsigned resolvedSerial_ = 0;
 };
 
 class Light : public Component {
@@ -40,6 +50,8 @@ public:
     glm::vec3 color{1, 0.97f, 0.9f};
     float intensity = 1;
     float range = 10;
+    // Directional lights shine along the object's forward direction.
+    LightDesc describe() const;
     static void Reflect(ClassBuilder<Light>& c);
 };
 

@@ -33,11 +33,16 @@ public:
     std::string texture;              // picture; empty = soft round dot
     bool additive = false;
 
+    // Starts a new cycle: a burst of burstCount now, then rateOverTime for `duration` seconds
+    // (repeating while `loop`). Calling it again while playing starts another cycle.
     void Play();
+    // Stops emitting; live particles fly on until their lifetime ends.
     void Stop();
     void Clear();
     void Emit(int count);
-    bool isPlaying() const { return playing_; }
+    // Emitting, or particles still alive.
+    bool isPlaying() const { return emitting_ || !particles_.empty(); }
+    bool isEmitting() const { return emitting_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return drawn_; }
 
@@ -51,8 +56,12 @@ private:
         float age, life;
     };
     std::vector<Live> particles_;
+    void spawn(int count);
+    void rebuildDrawn();
+    float random01();
+
     std::vector<Particle> drawn_;
-    bool playing_ = false;
+    bool emitting_ = false;
     float elapsed_ = 0, emitCarry_ = 0;
     unsigned seed_ = 12345;
 };

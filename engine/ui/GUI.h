@@ -3,6 +3,7 @@
 // OnGUI runs once per input event and then for a layout and a repaint pass; drawing happens
 // in the repaint pass, buttons answer in the mouse-down pass.
 #pragma once
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -38,7 +39,7 @@ enum class EventType { MouseDown, MouseUp, KeyDown, KeyUp, Layout, Repaint, Used
 
 struct Event {
     EventType type = EventType::Repaint;
-    glm::vec2 mousePosition{0};  // GUI coordinates (top-left origin)
+    glm::vec2 mousePosition{0};  // screen pixels from the top-left (GUI::matrix not applied)
     std::string key;
     static Event& current();
     void Use() { type = EventType::Used; }
@@ -48,9 +49,9 @@ class GUI {
 public:
     static GUISkin* skin();             // the skin in use (reset to the default each pass)
     static void setSkin(GUISkin* s);
-    static glm::mat4 matrix;            // applied to every rectangle and font size
-    static glm::vec4 color;
-    static int depth;
+    static glm::mat4 matrix;            // applied to every rectangle and font size; kept until the scene changes
+    static glm::vec4 color;             // tints text and backgrounds; white at every pass
+    static int depth;                   // drawing of lower depth lies on top; 0 at every pass
 
     static void Label(const GuiRect& r, const std::string& text);
     static void Label(const GuiRect& r, const std::string& text, const GUIStyle& style);
@@ -62,6 +63,11 @@ public:
     static void beginPass(const Event& e);
     static int passCount();             // passes run this frame so far
     static void newFrame();
+    // One pass per input event of the frame (mouse down and up, key down and up), then a
+    // layout and a repaint pass; `onePass` runs every OnGUI once.
+    static void runPasses(const std::function<void()>& onePass);
+    // Default skin, matrix, colour and depth back to their start values.
+    static void resetState();
 };
 
 }  // namespace eng

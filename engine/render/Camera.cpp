@@ -1,0 +1,140 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/RenderSystem.h"
+
+namespace eng {
+
+bool Camera::invertCulling = false;
+
+void Camera::setWorldToCameraMatrix(const glm::mat4& m) {
+    view_ = m;
+    customView_ = true;
+}
+
+void Camera::setProjectionMatrix(const glm::mat4& m) {
+    projection_ = m;
+    customProjection_ = true;
+}
+
+void Camera::ResetWorldToCameraMatrix() { customView_ = false; }
+void Camera::ResetProjectionMatrix() { customProjection_ = false; }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    if (customView_) return view_;
+    const Transform& t = gameObject()->transform();
+    // The pose without scale: a scaled camera object must not stretch the view.
+    const glm::mat4 pose = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (customProjection_) return projection_;
+    const float a = aspect();
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n + 1e-3f);
+    if (orthographic) {
+        const float h = orthographicSize;
+        return glm::ortho(-h * a, h * a, -h, h, n, f);
+    }
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), a, n, f);
+}
+
+glm::vec2 Camera::targetSize() const {
+    if (const RenderTexture* rt = targetTexture.get())
+        return {static_cast<float>(std::max(rt->width, 1)), static_cast<float>(std::max(rt->height, 1))};
+    return {static_cast<float>(std::max(Screen::width, 1)), static_cast<float>(std::max(Screen::height, 1))};
+}
+
+Rect Camera::pixelRect() const {
+    const glm::vec2 size = targetSize();
+    return {rect.x * size.x, rect.y * size.y, rect.z * size.x, rect.w * size.y};
+}
+
+float Camera::aspect() const {
+    const Rect r = pixelRect();
+    if (r.w <= 0 || r.h <= 0) return 1;
+    return r.w / r.h;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1);
+    const glm::vec4 clip = projectionMatrix() * view;
+    const Rect r = pixelRect();
+    const float w = std::abs(clip.w) > 1e-7f ? clip.w : 1e-7f;
+    const glm::vec2 ndc = glm::vec2(clip) / w;
+    return {r.x + (ndc.x * 0.5f + 0.5f) * r.w, r.y + (ndc.y * 0.5f + 0.5f) * r.h, -view.z};
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPixels) const {
+    const Rect r = pixelRect();
+    const glm::vec2 ndc{r.w > 0 ? (screenPixels.x - r.x) / r.w * 2 - 1 : 0,
+                        r.h > 0 ? (screenPixels.y - r.y) / r.h * 2 - 1 : 0};
+    const glm::mat4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
+    glm::vec4 nearPoint = inv * glm::vec4(ndc, -1, 1);
+    glm::vec4 farPoint = inv * glm::vec4(ndc, 1, 1);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    Ray ray;
+    ray.origin = glm::vec3(nearPoint);
+    const glm::vec3 d = glm::vec3(farPoint) - glm::vec3(nearPoint);
+    ray.direction = glm::length(d) > 0 ? glm::normalize(d) : glm::vec3(0, 0, 1);
+    return ray;
+}
+
+Camera* Camera::main() {
+    for (GameObject* o : World::current().findAllWithTag("MainCamera"))
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+void Camera::Reflect(ClassBuilder<Camera>& c) {
+    c.field("fieldOfView", &Camera::fieldOfView);
+    c.field("nearClipPlane", &Camera::nearClipPlane);
+    c.field("farClipPlane", &Camera::farClipPlane);
+    c.field("depth", &Camera::depth);
+    c.field("clearFlags", &Camera::clearFlags);
+    c.field("backgroundColor", &Camera::backgroundColor);
+    c.field("cullingMask", &Camera::cullingMask);
+    c.field("orthographic", &Camera::orthographic);
+    c.field("orthographicSize", &Camera::orthographicSize);
+    c.field("rect", &Camera::rect);
+    c.field("targetTexture", &Camera::targetTexture);
+    c.field("ambient", &Camera::ambient);
+    c.field("fogDensity", &Camera::fogDensity);
+    c.field("fogColor", &Camera::fogColor);
+    c.method("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);
+    c.method("ResetProjectionMatrix", &Camera::ResetProjectionMatrix);
+}
+
+// ---------------------------------------------------------------- RenderTexture
+
+TextureId RenderTexture::texture() {
+    RenderSystem* rs = RenderSystem::current();
+    return rs ? rs->textureOf(*this) : 0;
+}
+
+void RenderTexture::Release() {
+    if (RenderSystem* rs = RenderSystem::current()) rs->releaseTarget(*this);
+    target_ = 0;
+    generation_ = 0;
+}
+
+void RenderTexture::OnDestroy() { Release(); }
+
+void RenderTexture::Reflect(ClassBuilder<RenderTexture>& c) {
+    c.field("width", &RenderTexture::width);
+    c.field("height", &RenderTexture::height);
+    c.method("Release", &RenderTexture::Release);
+}
+
+}  // namespace eng

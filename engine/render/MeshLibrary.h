@@ -1,0 +1,24 @@
+// Meshes by name for MeshRenderer: the procedural primitives ("cube", "sphere", "cylinder",
+// "capsule", "cone", "plane", "quad", "roof") made on first use, plus meshes that code builds
+// (models merged from primitives) and defines under a name of its own.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/render/MeshData.h"
+
+namespace eng {
+
+class MeshLibrary {
+public:
+    // Adds or replaces a named mesh; renderers using the name pick up the new one.
+    static void define(const std::string& name, MeshData mesh);
+    // Null when the name is neither defined nor a primitive.
+    static const MeshData* find(std::string_view name);
+    // Bumped by every define, so caches of device meshes know to look again.
+    static unsigned version();
+    // Forgets every defined mesh (primitives stay).
+    static void clearDefined();
+};
+
+}  // namespace eng

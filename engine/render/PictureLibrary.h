@@ -1,0 +1,55 @@
+// Pictures by name for meshes, particles, screen elements and the interface. Definitions live
+// in assets/pictures/*.json, each file an object of name -> {"kind": ..., parameters}; kinds
+// "button", "panel", "circle", "arrow", "lock", "star", "gradient", "logo", "grass", "road",
+// "brick", "wood" are drawn by PictureFactory, "image" loads a PNG or JPEG ("file": a name
+// in assets/pictures/, or an absolute path inside the data folder). A picture is generated
+// once, on first use, and kept; an unknown or broken one shows as a magenta checkerboard and
+// is reported once. Optional "repeat" (tiling kinds default to true) and "mipmaps" (true).
+//
+// Main thread only. Textures belong to the device attached by the render system.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderTypes.h"
+
+namespace eng {
+
+class RenderDevice;
+
+class PictureLibrary {
+public:
+    // The device textures are made on; null frees every texture and drops injected pictures.
+    static void attach(RenderDevice* device);
+    static RenderDevice* device();
+
+    // The picture's texture, made on first use; 0 for an empty name or without a device.
+    static TextureId texture(std::string_view name);
+    // The picture's pixels (generated on first use); the placeholder for an unknown name.
+    static const Image& image(std::string_view name);
+    // Changes whenever the picture's pixels are replaced.
+    static unsigned version(std::string_view name);
+    // A definition or an injected picture exists under the name.
+    static bool has(std::string_view name);
+
+    // Puts a picture made at run time (a downloaded promotion image) under a name, replacing
+    // what was there; textures already made from the name are updated in place.
+    static void setImage(const std::string& name, Image image);
+    // Adds or replaces a definition, as a file under assets/pictures would.
+    static void define(const std::string& name, const nlohmann::json& definition);
+    // Reads every *.json in the folder; false (and a warning per bad file) when one is broken.
+    static bool loadDefinitions(const std::string& folder);
+
+    // Soft round dot that particles use when they name no picture.
+    static TextureId particleTexture();
+    // Size of the placeholder, so callers and tests can recognise it.
+    static constexpr int kPlaceholderSize = 32;
+
+    // Forgets definitions, pictures and textures (the next use reads the files again).
+    static void reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace eng {
+
+void registerRenderComponents() {
+    // RenderTexture first: cameras' targetTexture field refers to it.
+    registerComponent<RenderTexture>("RenderTexture");
+    registerComponent<Camera>("Camera");
+    registerComponent<MeshRenderer>("MeshRenderer");
+    registerComponent<Light>("Light");
+    registerComponent<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace eng

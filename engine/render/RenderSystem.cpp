@@ -1,0 +1,300 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/ui/ButtonDispatcher.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/GuiContext.h"
+#include "engine/ui/ScreenOverlay.h"
+#include "engine/ui/UiCollector.h"
+
+namespace eng {
+
+namespace {
+
+RenderSystem*& currentSystem() {
+    static RenderSystem* s = nullptr;
+    return s;
+}
+
+unsigned nextGeneration() {
+    static unsigned g = 0;
+    return ++g;
+}
+
+bool live(const Component* c) { return c->enabled() && const_cast<Component*>(c)->lifetime().alive(); }
+
+bool inMask(int mask, int layer) {
+    if (layer < 0 || layer > 31) return mask == -1;
+    return (static_cast<unsigned>(mask) >> layer) & 1u;
+}
+
+// Render hooks of game code must not take the frame down.
+template <class F>
+void guardedHook(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(std::string(hook) + " of " + c->className() + " on '" + c->gameObject()->path() +
+                   "' failed: " + e.what());
+    }
+}
+
+}  // namespace
+
+struct RenderSystem::SceneLists {
+    struct Layered {
+        Component* component;
+        int layer;
+    };
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<Layered> meshes;     // MeshRenderer
+    std::vector<Layered> particles;  // ParticleSystem
+
+    void clear() {
+        cameras.clear();
+        lights.clear();
+        meshes.clear();
+        particles.clear();
+    }
+
+    void visit(GameObject* o) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        for (auto& holder : o->components()) {
+            Component* c = holder.get();
+            if (!live(c)) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back({m, o->layer});
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c)) particles.push_back({p, o->layer});
+            else if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
+            else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
+        }
+        for (Transform* t : o->transform().children()) visit(t->gameObject());
+    }
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
+    : device_(std::move(device)),
+      generation_(nextGeneration()),
+      lists_(std::make_unique<SceneLists>()),
+      ui_(std::make_unique<UiSnapshot>()) {
+    drawsPixels_ = dynamic_cast<NullRenderDevice*>(device_.get()) == nullptr;
+    meshLibraryVersion_ = MeshLibrary::version();
+    PictureLibrary::attach(device_.get());
+    GUI::resetState();
+    GuiContext::ensure();
+    World& w = World::current();
+    w.addSystem(this);
+    w.guiPasses = [](const std::function<void()>& onePass) { GUI::runPasses(onePass); };
+    currentSystem() = this;
+}
+
+RenderSystem::~RenderSystem() {
+    World& w = World::current();
+    w.removeSystem(this);
+    if (currentSystem() == this) {
+        currentSystem() = nullptr;
+        w.guiPasses = nullptr;
+    }
+    PictureLibrary::attach(nullptr);
+    dropDeviceResources();
+}
+
+void RenderSystem::dropDeviceResources() {
+    for (auto& [name, entry] : meshes_)
+        if (entry.id) device_->destroyMesh(entry.id);
+    meshes_.clear();
+    ++serial_;
+}
+
+void RenderSystem::setDevice(std::unique_ptr<RenderDevice> device) {
+    if (!device) return;
+    PictureLibrary::attach(nullptr);
+    dropDeviceResources();
+    device_ = std::move(device);
+    generation_ = nextGeneration();  // render textures notice their targets are gone
+    drawsPixels_ = dynamic_cast<NullRenderDevice*>(device_.get()) == nullptr;
+    frameOpen_ = false;
+    PictureLibrary::attach(device_.get());
+}
+
+RenderSystem* RenderSystem::current() { return currentSystem(); }
+
+// ---------------------------------------------------------------- frame
+
+void RenderSystem::afterUpdate() { ButtonDispatcher::dispatchFrame(*ui_); }
+
+void RenderSystem::collectScene() {
+    lists_->clear();
+    for (GameObject* root : World::current().roots()) lists_->visit(root);
+}
+
+void RenderSystem::render() {
+    if (MeshLibrary::version() != meshLibraryVersion_) {
+        // Named meshes were (re)defined: refresh what the device holds and re-resolve.
+        meshLibraryVersion_ = MeshLibrary::version();
+        for (auto& [name, entry] : meshes_) {
+            const MeshData* data = MeshLibrary::find(name);
+            if (data && entry.id) device_->updateMesh(entry.id, *data);
+            else if (data) entry.id = device_->createMesh(*data);
+            else if (entry.id) {
+                device_->destroyMesh(entry.id);
+                entry.id = 0;
+            }
+        }
+        ++serial_;
+    }
+    device_->beginFrame(Screen::width, Screen::height);
+    frameOpen_ = true;
+    collectScene();
+    std::vector<Camera*>& cams = lists_->cameras;
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    camerasDrawn_ = 0;
+    for (Camera* cam : cams) {
+        drawCamera(*cam);
+        ++camerasDrawn_;
+    }
+}
+
+void RenderSystem::drawCamera(Camera& cam) {
+    GameObject* o = cam.gameObject();
+    const std::vector<std::unique_ptr<Component>>& comps = o->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (live(c)) guardedHook(c, "OnPreRender", [c] { c->OnPreRender(); });
+    }
+
+    CameraDesc d;
+    d.worldToCamera = cam.worldToCameraMatrix();
+    d.projection = cam.projectionMatrix();
+    d.viewport = {cam.rect.x, cam.rect.y, cam.rect.z, cam.rect.w};
+    d.clearMode = cam.clearFlags;
+    d.clearColour = cam.backgroundColor;
+    d.ambient = cam.ambient;
+    d.fogColour = cam.fogColor;
+    d.fogDensity = cam.fogDensity;
+    d.invertCulling = Camera::invertCulling;
+    if (RenderTexture* rt = cam.targetTexture.get()) d.target = ensureTarget(*rt);
+    for (Light* l : lists_->lights)
+        if (!d.addLight(l->describe())) break;
+
+    device_->beginCamera(d);
+    const int mask = cam.cullingMask;
+    for (const SceneLists::Layered& e : lists_->meshes) {
+        if (!inMask(mask, e.layer)) continue;
+        auto& r = static_cast<MeshRenderer&>(*e.component);
+        resolve(r);
+        if (!r.meshId_) continue;
+        const glm::mat4& model = r.gameObject()->transform().localToWorld();
+        device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
+    }
+    for (const SceneLists::Layered& e : lists_->particles) {
+        if (!inMask(mask, e.layer)) continue;
+        auto& ps = static_cast<ParticleSystem&>(*e.component);
+        if (ps.particles().empty()) continue;
+        TextureId tex = 0;
+        if (drawsPixels_) tex = ps.texture.empty() ? PictureLibrary::particleTexture() : PictureLibrary::texture(ps.texture);
+        device_->drawParticles(ps.particles(), tex, ps.additive);
+    }
+    device_->endCamera();
+
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (live(c)) guardedHook(c, "OnPostRender", [c] { c->OnPostRender(); });
+    }
+}
+
+void RenderSystem::resolve(MeshRenderer& r) {
+    const bool stale = r.resolvedSerial_ != serial_;
+    if (stale || r.resolvedMesh_ != r.mesh) {
+        r.meshId_ = meshFor(r.mesh);
+        r.resolvedMesh_ = r.mesh;
+    }
+    // The null device never samples textures, so pictures are not made for it here.
+    if (drawsPixels_ && (stale || r.resolvedTexture_ != r.texture)) {
+        r.textureId_ = PictureLibrary::texture(r.texture);
+        r.resolvedTexture_ = r.texture;
+    }
+    r.resolvedSerial_ = serial_;
+}
+
+MeshId RenderSystem::meshFor(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second.id;
+    MeshEntry entry;
+    if (const MeshData* data = MeshLibrary::find(name)) {
+        entry.id = device_->createMesh(*data);
+    } else if (!warnedMeshes_[name]) {
+        warnedMeshes_[name] = true;
+        Log::warning("no mesh named '" + name + "'; renderers using it draw nothing");
+    }
+    meshes_.emplace(name, entry);
+    return entry.id;
+}
+
+void RenderSystem::beginGui() {
+    GUI::newFrame();
+    GuiContext::beginFrame(Time::unscaledDeltaTime, Screen::width, Screen::height);
+}
+
+void RenderSystem::endGui() { drawOverlayAndFinish(); }
+
+void RenderSystem::drawOverlayAndFinish() {
+    if (!frameOpen_) device_->beginFrame(Screen::width, Screen::height);
+    ScreenOverlay::draw(*device_, *ui_);
+    GuiContext::endFrame();
+    device_->endFrame();
+    frameOpen_ = false;
+    GuiContext::renderDrawData();
+}
+
+void RenderSystem::redraw() {
+    render();
+    GuiContext::beginFrame(1.0f / 60.0f, Screen::width, Screen::height);
+    drawOverlayAndFinish();
+}
+
+void RenderSystem::sceneUnloaded() {
+    // The interface scale is set per scene; the next scene starts unscaled.
+    GUI::matrix = glm::mat4(1);
+}
+
+// ---------------------------------------------------------------- render textures
+
+RenderTargetId RenderSystem::ensureTarget(RenderTexture& rt) {
+    const glm::ivec2 want{std::max(rt.width, 1), std::max(rt.height, 1)};
+    if (rt.generation_ == generation_ && rt.target_) {
+        if (rt.madeSize_ == want) return rt.target_;
+        device_->destroyRenderTarget(rt.target_);
+    }
+    rt.target_ = device_->createRenderTarget(want.x, want.y);
+    rt.generation_ = generation_;
+    rt.madeSize_ = want;
+    if (!rt.target_) Log::warning("render texture on '" + rt.gameObject()->path() + "' could not be made");
+    return rt.target_;
+}
+
+TextureId RenderSystem::textureOf(RenderTexture& rt) {
+    const RenderTargetId id = ensureTarget(rt);
+    return id ? device_->renderTargetTexture(id) : 0;
+}
+
+void RenderSystem::releaseTarget(RenderTexture& rt) {
+    if (rt.generation_ == generation_ && rt.target_) device_->destroyRenderTarget(rt.target_);
+    rt.target_ = 0;
+    rt.generation_ = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+// Turns the scene into pixels each frame: cameras by depth with their meshes and particles,
+// then the screen overlay (screen textures and texts, layout canvases) and the immediate-mode
+// interface, all through one RenderDevice (GL in a window, null headless). It also runs the
+// frame's interface passes and hands pointer presses to layout buttons.
+//
+// Creating one registers it with the World (and attaches the picture library to its
+// device); destroying it undoes both.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class RenderTexture;
+struct UiSnapshot;
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderDevice> device);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The one registered with the World, if any.
+    static RenderSystem* current();
+
+    RenderDevice& device() { return *device_; }
+    // Swaps the device (tests draw through one that records): resources made on the old one
+    // are dropped and made again on the new one as they are used.
+    void setDevice(std::unique_ptr<RenderDevice> device);
+    // False on the null device: work whose only result is pixels is skipped.
+    bool drawsPixels() const { return drawsPixels_; }
+
+    const char* systemName() const override { return "render"; }
+    void afterUpdate() override;  // layout buttons take the frame's presses
+    void render() override;       // device frame starts; cameras by depth
+    void beginGui() override;     // interface frame starts
+    void endGui() override;       // overlay, interface, device frame ends
+    void sceneUnloaded() override;
+
+    // Draws the current state once more (the last frame's interface included) without
+    // running any game code but the cameras' OnPreRender / OnPostRender; for screenshots.
+    void redraw();
+
+    // Device resources for components.
+    TextureId textureOf(RenderTexture& rt);
+    void releaseTarget(RenderTexture& rt);
+    // The device mesh for a MeshLibrary name; 0 (and one warning) when unknown.
+    MeshId meshFor(const std::string& name);
+
+    // Cameras drawn in the last frame, in order (tests, automation).
+    int camerasLastFrame() const { return camerasDrawn_; }
+
+private:
+    struct SceneLists;
+    struct MeshEntry {
+        MeshId id = 0;
+        unsigned version = 0;
+    };
+
+    void collectScene();
+    void drawCamera(Camera& camera);
+    void drawOverlayAndFinish();
+    void dropDeviceResources();
+    RenderTargetId ensureTarget(RenderTexture& rt);
+    void resolve(MeshRenderer& r);
+
+    std::unique_ptr<RenderDevice> device_;
+    unsigned generation_;
+    bool drawsPixels_ = true;
+    std::unique_ptr<SceneLists> lists_;
+    std::unique_ptr<UiSnapshot> ui_;
+    std::unordered_map<std::string, MeshEntry> meshes_;
+    std::unordered_map<std::string, bool> warnedMeshes_;
+    unsigned meshLibraryVersion_ = 0;
+    unsigned serial_ = 1;  // bumps when cached resolutions go stale
+    int camerasDrawn_ = 0;
+    bool frameOpen_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#include "engine/ui/ScreenOverlay.h"
+
+#include <algorithm>
+
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GUIText.h"
+#include "engine/ui/GUITexture.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UiCollector.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDefaultTextSize = 16;
+
+Rect toRect(const ScreenRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+TextEffects outlineFor(bool outline, float size) {
+    TextEffects fx;
+    if (outline) fx.outlineWidth = std::max(1.0f, size * 0.06f);
+    return fx;
+}
+
+// The point of the rectangle that a text with this anchor sits at.
+glm::vec2 anchorIn(const ScreenRect& r, TextAnchor anchor) {
+    const int col = static_cast<int>(anchor) % 3;
+    const int row = static_cast<int>(anchor) / 3;
+    const float x = col == 0 ? r.x : col == 1 ? r.x + r.width / 2 : r.x + r.width;
+    const float y = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 : r.y;
+    return {x, y};
+}
+
+void drawScreenTexture(RenderDevice& device, const GUITexture& t) {
+    if (t.color.a <= 0) return;
+    const ScreenRect r = t.screenRect();
+    device.drawScreenQuad(toRect(r), PictureLibrary::texture(t.texture), t.color);
+}
+
+void drawScreenText(RenderDevice& device, const GUIText& t) {
+    if (t.text.empty() || t.color.a <= 0) return;
+    const float size = t.fontSize > 0 ? static_cast<float>(t.fontSize) : kDefaultTextSize;
+    device.drawText(t.text, t.anchorPoint(), size, t.color, t.anchor, t.bold, outlineFor(t.outline, size));
+}
+
+void drawLayoutImage(RenderDevice& device, const UIImage& image) {
+    if (image.color.a <= 0) return;
+    device.drawScreenQuad(toRect(image.screenRect()), PictureLibrary::texture(image.picture), image.color);
+}
+
+void drawLayoutText(RenderDevice& device, const UIText& text) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    const float size = text.fontSize * Canvas::pixelScale().y;
+    if (size <= 0) return;
+    const auto anchor = static_cast<TextAnchor>(std::clamp(text.alignment, 0, 8));
+    device.drawText(text.text, anchorIn(text.screenRect(), anchor), size, text.color, anchor, text.bold,
+                    outlineFor(text.outline, size));
+}
+
+}  // namespace
+
+void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
+    UiCollector::collect(snap);
+
+    std::stable_sort(snap.screen.begin(), snap.screen.end(),
+                     [](const ScreenEntry& a, const ScreenEntry& b) { return a.depth < b.depth; });
+    for (const ScreenEntry& e : snap.screen) {
+        if (e.texture) drawScreenTexture(device, *e.texture);
+        else drawScreenText(device, *e.text);
+    }
+
+    // Canvas by canvas; within one, images under texts so labels sit on their buttons.
+    auto& layout = snap.layout;
+    auto isText = [](const UiEntry& e) { return dynamic_cast<const UIText*>(e.element) != nullptr; };
+    std::stable_sort(layout.begin(), layout.end(), [&](const UiEntry& a, const UiEntry& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        const bool ta = isText(a), tb = isText(b);
+        if (ta != tb) return !ta;
+        return a.order < b.order;
+    });
+    for (const UiEntry& e : layout) {
+        if (auto* img = dynamic_cast<const UIImage*>(e.element)) drawLayoutImage(device, *img);
+        else if (auto* txt = dynamic_cast<const UIText*>(e.element)) drawLayoutText(device, *txt);
+    }
+}
+
+}  // namespace eng
