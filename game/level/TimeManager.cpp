@@ -1,5 +1,6 @@
 #include "game/level/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,8 @@ void TimeManager::OnGUI() {
         // The frame runs several interface passes; the clock loses the frame's game time once.
         if (countedFrame_ != Time::frameCount) {
             countedFrame_ = Time::frameCount;
-            guiTime -= Time::deltaTime;
+            // Never below 0, so the last pass already shows 00:00 and the display keeps it.
+            guiTime = std::max(0.0f, guiTime - Time::deltaTime);
         }
         restSeconds = static_cast<float>(countDownSeconds) - guiTime;
         roundedRestSeconds = static_cast<int>(std::ceil(restSeconds));

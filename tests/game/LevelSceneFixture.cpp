@@ -117,6 +117,7 @@ void LevelSceneFixture::startPlay() {
         tap(texture("HUD/helpclose"));
     }
     tap(texture("HUD/missionclose"));
+    step();  // the timer enabled by the close starts and makes its first pass
 }
 
 GameObject* LevelSceneFixture::object(const std::string& path) const { return eng::World::current().findPath(path); }

@@ -28,7 +28,8 @@ protected:
     // Stores "Level" (and, when `fromLevelButton`, the level button's name) and loads the
     // level's scene ("level1" for odd levels, "level2" for even) without stepping.
     void loadLevel(int level, bool fromLevelButton = true);
-    // One frame so the scene starts, then a tap on the mission panel's close button.
+    // One frame so the scene starts, a tap on the mission panel's close button (after the help
+    // panel's when it shows), and one frame of play in which the countdown starts.
     void startPlay();
 
     eng::GameObject* object(const std::string& path) const;
