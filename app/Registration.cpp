@@ -1,7 +1,11 @@
 #include "app/Registration.h"
 
+#include "framework/FrameworkComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
 
 void registerGameComponents() {
     registerGameLayerComponents();
+    registerFrontendComponents();
+    registerFrameworkComponents();
 }

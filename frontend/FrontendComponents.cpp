@@ -1,0 +1,25 @@
+#include "frontend/FrontendComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "frontend/ButtonAnims.h"
+#include "frontend/LevelButton.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/Loading.h"
+#include "frontend/MenuHandler.h"
+#include "frontend/MoveUIBase.h"
+#include "frontend/SelectMe.h"
+#include "frontend/Turntable.h"
+#include "frontend/selectionDino.h"
+
+void registerFrontendComponents() {
+    using eng::registerComponent;
+    registerComponent<MoveUIBase>("MoveUIBase");
+    registerComponent<ButtonAnims>("ButtonAnims");
+    registerComponent<MenuHandler>("MenuHandler");
+    registerComponent<SelectMe>("SelectMe");
+    registerComponent<selectionDino>("selectionDino");
+    registerComponent<LevelSelection>("LevelSelection");
+    registerComponent<LevelButton>("LevelButton");
+    registerComponent<Loading>("Loading");
+    registerComponent<Turntable>("Turntable");
+}
