@@ -1,0 +1,34 @@
+#include "framework/core/BridgeManager_Nimbrel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Registry.h"
+#include "framework/core/PluginManager.h"
+
+void BridgeManager_Nimbrel::Awake() { Instance = this; }
+
+void BridgeManager_Nimbrel::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void BridgeManager_Nimbrel::MainThreadOnRewardedFinished(RewardType_Nimbrel placement) {
+    if (eng::Time::timeScale == 0) eng::Time::timeScale = 1;
+    if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
+    eng::Log::error("On Rewarded Video Finished:::" + RewardTypeName(placement));
+}
+
+void BridgeManager_Nimbrel::OnRewardVideoMiddleClosed() {
+    if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
+}
+
+void BridgeManager_Nimbrel::OnNoRewardedVideoAdsFound() {}
+void BridgeManager_Nimbrel::OnFacebookShare(int) {}
+void BridgeManager_Nimbrel::OnSignInEvent(bool) {}
+
+void BridgeManager_Nimbrel::Reflect(eng::ClassBuilder<BridgeManager_Nimbrel>& c) {
+    c.method("MainThreadOnRewardedFinished", &BridgeManager_Nimbrel::MainThreadOnRewardedFinished);
+    c.method("OnRewardVideoMiddleClosed", &BridgeManager_Nimbrel::OnRewardVideoMiddleClosed);
+    c.method("OnNoRewardedVideoAdsFound", &BridgeManager_Nimbrel::OnNoRewardedVideoAdsFound);
+    c.method("OnFacebookShare", &BridgeManager_Nimbrel::OnFacebookShare);
+    c.method("OnSignInEvent", &BridgeManager_Nimbrel::OnSignInEvent);
+}

@@ -1,0 +1,44 @@
+// Owns the framework's record of the player (GameData) and its file "GameData.dat" in the
+// persistent data folder: loaded on the way into the game, saved on pause, on quit and right
+// after every load. A file that exists but cannot be read as a GameData is kept aside under
+// another name, never overwritten, and play goes on with a new record.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "framework/core/GameData.h"
+
+namespace eng {
+template <class T>
+class ClassBuilder;
+}
+
+class GameDataHandler : public eng::Component {
+public:
+    static inline GameDataHandler* Instance = nullptr;
+
+    // Empty until the first load; other parts change its fields and rely on the next save.
+    std::optional<::GameData> GameData;
+
+    // The stored record's JSON form, or "" when there is no file (or it had to be kept aside).
+    std::string getLocalGameData(const std::string& filepath);
+    // Writes gameData to the file, replacing it; does nothing while the handler holds no record.
+    void SetLocalData(const std::string& filePath, const ::GameData& gameData);
+    void InitGameData();
+    // The load used on every path into the game: the stored record, or a new one written at once.
+    void NoInternetLoadGameData();
+    void CheckInItSave();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    static void Reflect(eng::ClassBuilder<GameDataHandler>& c);
+
+private:
+    // Renames an unreadable file out of the way; false when even that failed.
+    bool keepAside(const std::string& path, const std::string& why);
+
+    // Set when an unreadable file could not be moved: saving would destroy it, so we do not.
+    bool fileBlocked_ = false;
+};

@@ -1,0 +1,36 @@
+// The start-up's internet check: one GET to a well-known address, waited for at most
+// `timeOut` seconds of accumulated frame time (scaled), answered exactly once.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+template <class T>
+class ClassBuilder;
+}
+
+class InternetHandler : public eng::Component {
+public:
+    static inline InternetHandler* Instance = nullptr;
+
+    std::string probeURL = "https://www.google.com/generate_204";  // a setting; the scene gives it
+
+    // Calls action(connected) once, when the probe finished or ran out of time.
+    eng::RoutineHandle CheckInternetConnection(std::function<void(bool)> action);
+
+    float timer() const { return timer_; }
+    bool failed() const { return failed_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(eng::ClassBuilder<InternetHandler>& c);
+
+private:
+    eng::Routine check(std::function<void(bool)> action);
+
+    float timeOut_ = 10;
+    float timer_ = 0;  // never reset
+    bool failed_ = false;
+};

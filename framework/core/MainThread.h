@@ -1,0 +1,44 @@
+// Hands work from other threads (completion handlers of ad, social and download services) to
+// the main thread. Callers queue from any thread; a routine on the main thread drains both
+// queues every 0.01 s of game time: every parameterised call first, then the plain ones, each
+// in the order queued and each once. A queued call that throws is logged and dropped; the
+// calls after it still run.
+#pragma once
+#include <any>
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+template <class T>
+class ClassBuilder;
+}
+
+class MainThread : public eng::Component {
+public:
+    using Function = std::function<void(std::any)>;
+    using Func = std::function<void()>;
+
+    struct CallInfo {
+        Function func;
+        std::any parameter;
+        void Execute() const { func(parameter); }
+    };
+
+    static void Call(Function func, std::any parameter);
+    static void Call(Func func);
+
+    // Entries waiting in each queue (any thread).
+    static size_t pendingCalls();
+    static size_t pendingFunctions();
+    // Runs one drain pass now; the routine calls this, tests may too (main thread only).
+    static void drain();
+    // Drops everything queued (registered as a statics reset).
+    static void clear();
+
+    void Start() override;
+    static void Reflect(eng::ClassBuilder<MainThread>& c);
+
+private:
+    eng::Routine Executer();
+};
