@@ -17,7 +17,8 @@
 //   frame, interpolated as angles so 0 -> 360 spins once; pos: added to the rest position (in
 //   the parent's space); scale: multiplies the rest scale (a number is uniform). A channel a
 //   track leaves out stays at rest. Rest is the part's local pose when the player first binds
-//   the model (its Awake). Any object may carry "note" for remarks.
+//   the model (its Awake). A track on "" owns the animated object's own local pose, so do not
+//   use one on an object that game code moves. Any object may carry "note" for remarks.
 //
 // Controller file (assets/anims/controllers/<name>.json), used by Animator:
 //   {"clipSet": "example_biped",   // optional when the Animator names one
@@ -31,13 +32,15 @@
 //       "conditions": [{"param": "Walk", "mode": "if"}]},
 //      {"from": "any", "to": "Run", "conditions": [{"param": "anim", "mode": "equals", "value": 1}]},
 //      {"from": "Bite", "to": "Idle", "exitTime": 1.0}]}
-//   State "loop" (optional) overrides the clip's wrap: true loops, false holds the last pose;
-//   "speed" defaults to 1 (negative plays backwards). Condition modes: bool if / ifnot; int
-//   equals / notequal / greater / less with "value"; trigger if (consumed when it fires).
-//   "duration" is the cross-fade in seconds of scaled time (default 0.25); "exitTime" (in
-//   plays of the state's clip since it was entered) must also be reached when given. A
-//   transition needs conditions or an exitTime. "any" transitions are checked first, then the
-//   current state's, in file order; the first that holds fires, one per frame.
+//   State "loop" (optional): true loops, false holds the last pose; left out, loop and
+//   pingpong clips repeat and the others hold their last pose (a state machine never drops
+//   back to rest). "speed" defaults to 1 (negative plays backwards). Condition modes: bool
+//   if / ifnot; int equals / notequal / greater / less with "value"; trigger if (used up when
+//   its transition fires). "duration" is the cross-fade in seconds of scaled time (default
+//   0.25); "exitTime" (in plays of the state's clip since it was entered) must also be
+//   reached when given. A transition needs conditions or an exitTime. "any" transitions are
+//   checked first (never into the current state), then the current state's, in file order;
+//   the first that holds fires, one per frame.
 //
 // A file that cannot be read or breaks these rules is logged once (file, clip or state, and
 // field) and gives an empty clip set or no controller; the components go on without clips.
@@ -51,6 +54,7 @@
 
 namespace eng {
 
+// Main thread only, like the components that use it.
 class ClipSet {
 public:
     // Cached by name for the whole run; never null. A set that failed to load is empty and
