@@ -1,4 +1,6 @@
 #include "engine/app/AppRunner.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/demo/DemoButton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +16,8 @@ namespace eng {
 
 void AppRunner::registerEngineComponents() {
     registerRenderComponents();
+    registerComponent<Animation>("Animation");
+    registerComponent<Animator>("Animator");
     registerComponent<GUITexture>("GUITexture");
     registerComponent<GUIText>("GUIText");
     registerComponent<Canvas>("Canvas");
