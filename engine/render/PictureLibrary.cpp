@@ -160,7 +160,7 @@ Image generate(const Json& d) {
                                          colourOf(d, "badge", {1.0f, 0.55f, 0.10f, 1}));
     if (kind == "checker")
         return PictureFactory::checker(sizeOf(d, "width", 64), sizeOf(d, "height", 64), sizeOf(d, "cells", 8),
-                                       colourOf(d, "colorA", white), colourOf(d, "colorB", {0.5f, 0.5f, 0.5f, 1}));
+                                       colourOf(d, "a", white), colourOf(d, "b", {0.5f, 0.5f, 0.5f, 1}));
     if (kind == "grass") return PictureFactory::grass(sizeOf(d, "size", 256), seedOf(d, 1));
     if (kind == "road") return PictureFactory::road(sizeOf(d, "size", 256), seedOf(d, 2));
     if (kind == "brick")

@@ -6,6 +6,15 @@
 // once, on first use, and kept; an unknown or broken one shows as a magenta checkerboard and
 // is reported once. Optional "repeat" (tiling kinds default to true) and "mipmaps" (true).
 //
+// Parameters (all optional): "width", "height" or "size" in pixels; colours as [r, g, b(, a)]
+// in 0..1: "color", and button "labelColor", panel "border", gradient "top" / "bottom", logo
+// "badge", checker "a" / "b"; button "label" and "radius"; roundButton and icon "icon"
+// ("play", "pause", "home", "retry", "close", "check", "soundOn", "soundOff", "settings",
+// "share", "leaderboard", "info", "plus", "minus", "back", "next", "lock", "star") with
+// "iconColor"; arrow "direction" (left, right, up, down); star "filled"; logo "text";
+// checker "cells"; surfaces "seed"; image "file". Also kinds "roundButton", "icon",
+// "checker", "water" and "pavement".
+//
 // Main thread only. Textures belong to the device attached by the render system.
 #pragma once
 #include <string>
