@@ -1,0 +1,51 @@
+// Runs the real game binary with --automation and talks to it in JSON lines over pipes:
+// send a command, read its one-line answer (with a time limit). Kills the process when
+// it goes out of scope, so a failing test never leaves a game running.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EngineFixture.h"
+
+namespace test {
+
+class GameProcess {
+public:
+    // Starts DS_BINARY with --automation --data-dir DIR --log FILE plus `args`
+    // (add "--headless" yourself for headless runs).
+    GameProcess(const std::string& dataDir, const std::vector<std::string>& args, const std::string& logFile = "");
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool running() const;
+    // Sends one command and waits for its answer; {"ok":false,"error":"..."} on time-out,
+    // a dead process or an unreadable answer.
+    nlohmann::json send(const nlohmann::json& command, double timeoutSeconds = 60);
+    nlohmann::json sendLine(const std::string& rawLine, double timeoutSeconds = 60);
+    // Shorthands.
+    nlohmann::json step(int frames = 1, double dt = 1.0 / 60.0);
+    nlohmann::json state() { return send({{"cmd", "state"}}); }
+    // Steps frames (in chunks) until `done(state)` is true or `maxFrames` ran; returns the last state.
+    nlohmann::json stepUntil(const std::function<bool(const nlohmann::json&)>& done, int maxFrames, int chunk = 10);
+    // Every engine log line so far, as text.
+    std::vector<std::string> logLines();
+    bool logContains(const std::string& text);
+    // Sends quit and waits for the exit; returns the exit code (or -1 when it had to be killed).
+    int quit(double timeoutSeconds = 30);
+    const std::string& logFile() const { return log_; }
+
+private:
+    bool readLine(std::string& line, double timeoutSeconds);
+    int pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string buffer_;
+    std::string log_;
+    bool exited_ = false;
+    int exitCode_ = -1;
+};
+
+}  // namespace test
