@@ -1,0 +1,128 @@
+#include "FrameworkFixture.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/net/Net.h"
+#include "engine/net/Reachability.h"
+
+namespace fwtest {
+
+void FrameworkFixture::SetUp() {
+    EngineFixture::SetUp();
+    firstLogLine_ = eng::Log::lineCount() + 1;
+    eng::Reachability::reset();
+    eng::Application::clearOpenedUrls();
+    eng::SceneLoader::clearOverrides();
+    installSceneReader();
+    set("PluginManager:PluginManager.NextScene=\"TestGame\"");
+}
+
+void FrameworkFixture::restartGame() {
+    restart();
+    eng::Reachability::reset();
+    installSceneReader();
+    scenes_.clear();
+}
+
+void FrameworkFixture::installSceneReader() {
+    // Scene files as usual, plus "TestGame": an empty scene standing in for the game's first.
+    eng::World::current().setSceneReader([](const std::string& name) -> std::function<void()> {
+        if (name == "TestGame") return [] { eng::World::current().setCurrentScene("TestGame", -1); };
+        try {
+            auto desc = std::make_shared<eng::SceneDesc>(eng::SceneLoader::readScene(name));
+            return [desc] { eng::SceneLoader::build(*desc); };
+        } catch (const std::exception& e) {
+            eng::Log::error(std::string("scene load failed: ") + e.what());
+            return {};
+        }
+    });
+}
+
+void FrameworkFixture::TearDown() {
+    eng::SceneLoader::clearOverrides();
+    eng::Application::clearQuit();
+    EngineFixture::TearDown();
+}
+
+void FrameworkFixture::set(const std::string& spec) {
+    std::string error;
+    ASSERT_TRUE(eng::SceneLoader::addOverride(spec, error)) << error;
+}
+
+void FrameworkFixture::serveOnline(const std::string& common, const std::string& base) {
+    server.text("/config/common.json", common);
+    server.text("/config/dinosmash.json", base);
+    server.text("/time.php", "01-02-2020#03:04:05", 200, "text/plain");
+    server.text("/gdgbk/installcount.php", "OK", 200, "text/plain");
+    server.text("/probe", "", 200, "text/plain");
+    server.text("/exit.html", "<title>Bye</title><a data-action=\"close\">Exit</a>", 200, "text/html");
+    set("PluginManager:PluginManager.CommonDataURL=\"" + server.url("/config/common.json") + "\"");
+    set("PluginManager:PluginManager.BaseDataURL=\"" + server.url("/config/dinosmash.json") + "\"");
+    set("PluginManager:PluginManager.DateTimeURL=\"" + server.url("/time.php") + "\"");
+    set("PluginManager:InternetHandler.probeURL=\"" + server.url("/probe") + "\"");
+    set("PluginManager:TrackInstallsHandler.TrackServer=\"" + server.url("") + "\"");
+}
+
+void FrameworkFixture::startInit() {
+    loadScene("Init");
+    noteScene();
+}
+
+void FrameworkFixture::waitForNetwork() {
+    for (int i = 0; i < netWaitMs && eng::Net::requestsInFlight() > 0; ++i) {
+        eng::Net::poll();
+        if (eng::Net::requestsInFlight() == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void FrameworkFixture::settleFrame(float dt) {
+    waitForNetwork();
+    step(1, dt);
+    noteScene();
+}
+
+bool FrameworkFixture::stepUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        settleFrame(dt);
+    }
+    return pred();
+}
+
+bool FrameworkFixture::runStartup(int maxFrames) {
+    return stepUntil([this] { return scene() == "TestGame"; }, maxFrames);
+}
+
+void FrameworkFixture::noteScene() {
+    if (scenes_.empty() || scenes_.back() != scene()) scenes_.push_back(scene());
+}
+
+std::vector<std::string> FrameworkFixture::log() const {
+    std::vector<std::string> out;
+    for (const eng::LogLine& l : eng::Log::since(firstLogLine_)) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> FrameworkFixture::nativeCalls() const {
+    std::vector<std::string> out;
+    for (const std::string& l : log())
+        if (l.rfind("native: ", 0) == 0) out.push_back(l.substr(8));
+    return out;
+}
+
+bool FrameworkFixture::logged(const std::string& text) const { return countLogged(text) > 0; }
+
+int FrameworkFixture::countLogged(const std::string& text) const {
+    int n = 0;
+    for (const std::string& l : log())
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace fwtest
