@@ -7,6 +7,7 @@
 #include "frontend/Loading.h"
 #include "frontend/MenuHandler.h"
 #include "frontend/MoveUIBase.h"
+#include "frontend/ScreenFit.h"
 #include "frontend/SelectMe.h"
 #include "frontend/Turntable.h"
 #include "frontend/selectionDino.h"
@@ -22,4 +23,5 @@ void registerFrontendComponents() {
     registerComponent<LevelButton>("LevelButton");
     registerComponent<Loading>("Loading");
     registerComponent<Turntable>("Turntable");
+    registerComponent<ScreenFit>("ScreenFit");
 }
