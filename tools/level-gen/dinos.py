@@ -29,7 +29,7 @@ def leg(side, hip, thigh_len, shin_len, color, foot_color, thick=1.0, foot_len=1
     sx = -1 if side == "L" else 1
     shin = obj("Shin", position=(0, -thigh_len, 0.1 * thick), children=[
         part("Mesh", "capsule", color, (0, -shin_len / 2, -0.05), (0.55 * thick, shin_len / 2 + 0.2, 0.6 * thick)),
-        part("Foot", "cube", foot_color, (0, -shin_len + 0.12, 0.25), (0.75 * thick, 0.28, foot_len)),
+        part("Foot", "cube", _darker(color, 0.85), (0, -shin_len + 0.12, 0.25), (0.75 * thick, 0.28, foot_len)),
         part("Claws", "cube", P.OFFWHITE, (0, -shin_len + 0.08, 0.25 + foot_len / 2 + 0.05), (0.7 * thick, 0.14, 0.16)),
     ])
     return obj("Leg" + side, position=(sx * hip[0], hip[1], hip[2]), children=[
@@ -57,15 +57,17 @@ def with_animation(root, clip_set):
 
 # ---------------------------------------------------------------- bipeds
 def biped(name, c, belly, spots, *, scale=1.0, hip_h=2.4, body=(2.0, 2.0, 3.6), neck_len=1.0, head=(1.3, 1.1, 1.9),
-          snout=(1.1, 0.6, 1.0), tail=(1.3, 2.8), arm=0.8, extras=None, head_extras=None, leg_thick=1.0):
+          snout=(1.1, 0.6, 1.0), tail=(1.3, 2.4), arm=0.8, extras=None, head_extras=None, leg_thick=1.0):
     s = scale
     bx, by, bz = body
     head_kids = [
         part("Skull", "cube", c, (0, 0.2, 0.55), head),
         part("Snout", "cube", c, (0, 0.05, 0.55 + head[2] / 2 + snout[2] / 2 - 0.1), snout),
         part("Teeth", "cube", P.WHITE, (0, -0.28, 0.55 + head[2] / 2 + snout[2] / 2 - 0.1), (snout[0] * 0.92, 0.14, snout[2] * 0.9)),
+        part("Mouth", "cube", "#c62828", (0, -0.3, 0.55 + head[2] / 2), (head[0] * 0.7, 0.12, head[2] + snout[2] * 0.4)),
         obj("Jaw", position=(0, -0.35, 0.1), children=[
-            part("Mesh", "cube", belly, (0, -0.12, 0.5 + head[2] / 2), (head[0] * 0.82, 0.34, head[2] + snout[2] * 0.7)),
+            part("Mesh", "cube", _darker(c, 0.88), (0, -0.12, 0.45 + head[2] / 2), (head[0] * 0.84, 0.34, head[2] + snout[2] * 0.55)),
+            part("LowerTeeth", "cube", P.WHITE, (0, 0.07, 0.45 + head[2] / 2 + 0.1), (head[0] * 0.7, 0.1, head[2] + snout[2] * 0.4)),
         ]),
         part("Nostril", "sphere", "#222222", (0, 0.3, 0.55 + head[2] / 2 + snout[2] - 0.12), (0.5, 0.12, 0.1)),
     ] + eyes(head[0] / 2 - 0.02, 0.45, 0.7, 0.32) + (head_extras or [])
@@ -77,7 +79,7 @@ def biped(name, c, belly, spots, *, scale=1.0, hip_h=2.4, body=(2.0, 2.0, 3.6), 
     tail2 = obj("Tail2", position=(0, -0.05, -tail[1] * 0.85), children=[
         part("Mesh", "cone", c, (0, 0, -tail[1] * 0.55), (tail[0] * 0.75, tail[1] * 1.2, tail[0] * 0.6), euler=(-90, 0, 0)),
     ])
-    tail1 = obj("Tail1", position=(0, 0.1, -bz * 0.4), children=[
+    tail1 = obj("Tail1", position=(0, 0.1, -bz * 0.4), euler=(-6, 0, 0), children=[
         part("Mesh", "sphere", c, (0, 0, -tail[1] * 0.45), (tail[0], tail[0] * 0.95, tail[1] * 1.1)),
         tail2,
     ])
@@ -92,8 +94,8 @@ def biped(name, c, belly, spots, *, scale=1.0, hip_h=2.4, body=(2.0, 2.0, 3.6), 
         part("Belly", "sphere", belly, (0, -by * 0.16, bz * 0.12), (bx * 0.8, by * 0.75, bz * 0.72), euler=(-10, 0, 0)),
     ]
     for i, (x, y, z) in enumerate(spots):
-        body_kids.append(part("Spot%d" % i, "sphere", _darker(c), (x * bx / 2, y * by / 2, z * bz / 2),
-                              (0.5, 0.5, 0.5)))
+        body_kids.append(part("Spot%d" % i, "sphere", _darker(c), (x * bx / 2 * 0.8, y * by / 2 * 0.86, z * bz / 2),
+                              (0.7, 0.35, 0.8)))
     body_kids += [neck, tail1] + arms + (extras or [])
     model = [
         obj("Body", position=(0, hip_h + 0.2, 0), children=body_kids),
@@ -102,7 +104,7 @@ def biped(name, c, belly, spots, *, scale=1.0, hip_h=2.4, body=(2.0, 2.0, 3.6), 
     ]
     model = _scaled(model, s)
     top = (hip_h + by * 0.5) * s
-    root = dinosaur_root(name, model, (0, top + 0.3, 1.5 * s),
+    root = dinosaur_root(name, model, (0, top + 1.2, 2.0 * s),
                          capsule(1.3 * s, max(bz + 2.0, 5.0) * s, 2, (0, 1.3 * s, 0.4 * s)))
     return root
 
@@ -197,7 +199,7 @@ def quadruped(name, c, belly, *, body=(2.4, 2.0, 4.2), hip_h=1.8, head_kids=None
     tail2 = obj("Tail2", position=(0, -0.05, -tail[1] * 0.8), children=[
         part("Mesh", "cone", c, (0, 0, -tail[1] * 0.5), (tail[0] * 0.7, tail[1] * 1.1, tail[0] * 0.6), euler=(-90, 0, 0)),
     ] + (tail_extras or []))
-    tail1 = obj("Tail1", position=(0, 0.1, -bz * 0.42), children=[
+    tail1 = obj("Tail1", position=(0, 0.1, -bz * 0.42), euler=(-5, 0, 0), children=[
         part("Mesh", "sphere", c, (0, 0, -tail[1] * 0.4), (tail[0], tail[0] * 0.9, tail[1])),
         tail2,
     ])
@@ -213,7 +215,7 @@ def quadruped(name, c, belly, *, body=(2.4, 2.0, 4.2), hip_h=1.8, head_kids=None
             legs.append(lg)
     model = [obj("Body", position=(0, hip_h + 0.3, 0), children=body_kids)] + legs
     top = hip_h + by * 0.6
-    return dinosaur_root(name, model, (0, top + 0.4, 1.5),
+    return dinosaur_root(name, model, (0, top + 1.4, 2.0),
                          capsule(1.35, max(bz + 1.6, 5.0), 2, (0, 1.35, 0.3)))
 
 
@@ -263,18 +265,20 @@ def _die_quadruped(head_path):
 # ---------------------------------------------------------------- the five species
 def trex():
     c, belly = "#4caf50", "#d4e9a8"
-    return biped("Croc1", c, belly, [(0.55, 0.55, 0.1), (-0.5, 0.6, -0.2), (0.1, 0.85, -0.5)],
-                 head=(1.4, 1.2, 2.0), snout=(1.15, 0.7, 1.0), arm=0.7)
+    ridge = [part("Ridge%d" % i, "cone", "#2e7d32", (0, 1.0 - abs(i - 1.5) * 0.08, 1.0 - i * 0.6), (0.3, 0.5, 0.4),
+                  euler=(-20, 0, 0)) for i in range(4)]
+    return biped("Croc1", c, belly, [],
+                 head=(1.4, 1.2, 2.0), snout=(1.15, 0.7, 1.0), arm=0.7, extras=ridge)
 
 
 def raptor():
     c, belly = "#ff9a3c", "#ffe0b2"
-    stripes = [part("Stripe%d" % i, "cube", "#b85c1a", (0, 0.72, 0.9 - i * 0.7), (1.1, 0.12, 0.25), euler=(-10, 0, 0))
+    stripes = [part("Stripe%d" % i, "sphere", "#c8641c", (0, 0.5 - i * 0.02, 0.9 - i * 0.7), (1.2, 0.6, 0.3), euler=(-10, 0, 0))
                for i in range(4)]
     crest = [part("Crest%d" % i, "cone", "#e53935", (0, 0.85, 0.25 - i * 0.35), (0.22, 0.6, 0.22), euler=(-30, 0, 0))
              for i in range(3)]
     return biped("Croc2", c, belly, [], scale=0.85, hip_h=2.3, body=(1.5, 1.5, 3.2), neck_len=1.2,
-                 head=(0.9, 0.8, 1.5), snout=(0.7, 0.45, 1.0), tail=(0.9, 3.4), arm=1.2, extras=stripes,
+                 head=(0.9, 0.8, 1.5), snout=(0.7, 0.45, 1.0), tail=(0.9, 2.9), arm=1.2, extras=stripes,
                  head_extras=crest, leg_thick=0.8)
 
 
@@ -283,7 +287,7 @@ def spino():
     sail = [part("Sail", "sphere", "#2bb3c0", (0, 1.55, -0.2), (0.16, 2.6, 3.6)),
             part("SailEdge", "sphere", "#ff7043", (0, 2.15, -0.2), (0.12, 1.2, 2.6))]
     return biped("Croc4", c, belly, [], hip_h=2.5, body=(1.9, 1.9, 4.0), neck_len=1.2, head=(1.0, 0.9, 1.6),
-                 snout=(0.75, 0.5, 2.0), tail=(1.2, 3.4), arm=1.0, extras=sail)
+                 snout=(0.75, 0.5, 2.0), tail=(1.2, 2.8), arm=1.0, extras=sail)
 
 
 def triceratops():

@@ -22,8 +22,10 @@ DINO_PREFABS = ["Dino_TRex", "Dino_Raptor", "Dino_Triceratops", "Dino_Spinosauru
 def game_objects(start, start_yaw, help_panel, refs):
     sx, sz = start
     fwd = (math.sin(math.radians(start_yaw)), math.cos(math.radians(start_yaw)))
-    look_h = 3.7
-    cam_pos = (sx + fwd[0] * 1.5 - fwd[0] * 10, look_h + 5, sz + fwd[1] * 1.5 - fwd[1] * 10)
+    # The first dinosaur's "CamLookAt", and the camera where following it puts the camera, so
+    # the first frames behind the start panels (time stands still) already frame the town.
+    look_h, look_ahead, distance, height = 4.6, 2.0, 12, 6
+    cam_pos = (sx + fwd[0] * (look_ahead - distance), look_h + height, sz + fwd[1] * (look_ahead - distance))
     out = []
     out.append(obj("Sun", euler=(52, 325, 0), components=[
         comp("Light", color=[1.0, 0.96, 0.88], intensity=1.15)]))
@@ -34,11 +36,12 @@ def game_objects(start, start_yaw, help_panel, refs):
         obj("Explosion", position=(0, -0.2, 14.5), prefab="Explosion"),
         obj("Magma Burst", position=(0, 1.5, 14), prefab="MagmaBurst"),
     ]
-    out.append(obj("MainCamera", tag="MainCamera", position=cam_pos, euler=(26.6, start_yaw, 0), components=[
+    out.append(obj("MainCamera", tag="MainCamera", position=cam_pos,
+                   euler=(math.degrees(math.atan2(height, distance)), start_yaw, 0), components=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=400, clearFlags=0,
              ambient=[0.52, 0.54, 0.6], fogDensity=0.0035, fogColor=[0.78, 0.88, 0.98]),
         comp("SmooothCamera", croc1="Croc1", croc2="Croc2", croc3="Croc3", croc4="Croc4", croc5="Croc5",
-             distance=10, height=5, heightDamping=2, rotationDamping=3),
+             distance=distance, height=height, heightDamping=2, rotationDamping=3),
     ], children=effects))
     # The five dinosaurs wait inactive; the camera wakes the chosen one.
     for i, prefab in enumerate(DINO_PREFABS):

@@ -289,6 +289,8 @@ SIGN_BOARDS = {
     "SignBoard_IceCream": ("town_sign_icecream", "#ff8fab"),
     "SignBoard_Pizza": ("town_sign_pizza", "#e63946"),
     "SignBoard_Cinema": ("town_sign_cinema", "#4361ee"),
+    "SignBoard_Surf": ("town_sign_surf", "#00b4d8"),
+    "SignBoard_Hotel": ("town_sign_hotel", "#8338ec"),
 }
 
 

@@ -109,17 +109,29 @@ class Town:
             kids.append(part("Stripe%d" % i, "cube", P.LANE, (off, 0, 0), (road_width / stripes * 0.55, 0.01, 3.0)))
         self.static.append(obj(name, position=(x, Y_MARKING, z), euler=(0, yaw + 0.0, 0), children=kids))
 
+    def sea(self, z_shore, half):
+        """Open water from the shore to the horizon, behind a low sea wall that keeps the
+        dinosaur on the sand (its collider is taller than the wall looks)."""
+        self.static.append(obj("Sea", position=(0, -0.15, z_shore + 150), scale=(600, 0.1, 300),
+                               components=[mesh("cube", P.WATER, **_tex("water", (60, 30)))]))
+        self.static.append(obj("SeaWall", position=(0, 0.35, z_shore), scale=(2 * half + 2, 0.7, 1.0), components=[
+            mesh("cube", "#cfc6b4", **_tex("pavement", (60, 1))),
+            box((1, 6, 1), (0, 2.5, 0)),
+        ]))
+
     def disc(self, name, x, z, radius, colour, y, kind=None):
         extra = _tex(kind, (radius / 3, radius / 3)) if kind else {}
         self.static.append(obj(name, position=(x, y - 0.01, z), scale=(radius * 2, 0.01, radius * 2),
                                components=[mesh("cylinder", colour, **extra)]))
 
-    def border(self, half, height=3.0, thick=2.0):
+    def border(self, half, height=3.0, thick=2.0, sides="NSEW"):
         """Hedges round the town: they stop the dinosaur and score nothing."""
         for name, x, z, w, d in (("BorderNorth", 0, half, 2 * half + thick, thick),
                                  ("BorderSouth", 0, -half, 2 * half + thick, thick),
                                  ("BorderEast", half, 0, thick, 2 * half),
                                  ("BorderWest", -half, 0, thick, 2 * half)):
+            if name[6] not in sides:
+                continue
             length = max(w, d)
             self.static.append(obj(name, position=(x, height / 2, z), scale=(w, height, d), components=[
                 mesh("cube", P.GRASS_DARK, **_tex("hedge", (length / 4, 1) if w > d else (length / 4, 1))),
