@@ -158,6 +158,8 @@ void RenderSystem::render() {
     }
     device_->beginFrame(Screen::width, Screen::height);
     frameOpen_ = true;
+    // A camera whose OnPostRender never ran (destroyed mid-frame) must not mirror the next frame.
+    Camera::invertCulling = false;
     collectScene();
     std::vector<Camera*>& cams = lists_->cameras;
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
