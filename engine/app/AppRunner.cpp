@@ -96,8 +96,21 @@ int runRealtime() {
 }  // namespace
 
 void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame) {
+    boot(dataDir, registerGame, true);
+}
+
+bool AppRunner::bootWindowed(const std::string& dataDir, Registrar registerGame) {
+    boot(dataDir, registerGame, false);
+    return backend() && backend()->windowed();
+}
+
+void AppRunner::presentFrame() {
+    if (backend()) backend()->present();
+}
+
+void AppRunner::boot(const std::string& dataDir, Registrar registerGame, bool headless) {
     Log::setEcho("-");
-    Application::headless = true;
+    Application::headless = headless;
     Application::clearQuit();
     Application::setPersistentDataPath(dataDir);
     Screen::width = 1280;
@@ -110,7 +123,12 @@ void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame)
     Audio::reset();
     PlayerPrefs::open(dataDir);
     std::string error;
-    backend() = Backend::create(true, Screen::width, Screen::height, error);
+    backend() = Backend::create(headless, Screen::width, Screen::height, error);
+    if (!backend()) {
+        Log::warning("no window (" + error + "); running headless");
+        Application::headless = true;
+        backend() = Backend::create(true, Screen::width, Screen::height, error);
+    }
 }
 
 void AppRunner::shutdown() { finish(); }

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/ScreenElement.h"
+#include "engine/ui/ButtonDispatcher.h"
 #include "engine/ui/UIButton.h"
 
 namespace eng {
@@ -228,7 +229,7 @@ Json Automation::click(const Json& c) {
     auto* b = o->GetComponent<UIButton>();
     if (!b) return fail("object '" + o->path() + "' has no button");
     if (!b->isActiveAndEnabled() || !b->interactable) return fail("button '" + o->path() + "' is not active");
-    b->click();
+    ButtonDispatcher::press(*b);  // as a player's press: click sound, then the bindings
     return ok();
 }
 

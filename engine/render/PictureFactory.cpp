@@ -5,7 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/Canvas.h"
+#include "engine/render/PaintCanvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/TileNoise.h"
 
@@ -140,7 +140,7 @@ Sdf iconShape(IconShape shape, float s) {
     return sdf::circle(P(0.5f, 0.5f), 0.3f * s);
 }
 
-Image opaque(Canvas& canvas) {
+Image opaque(PaintCanvas& canvas) {
     Image img = canvas.toImage();
     for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
     return img;
@@ -150,7 +150,7 @@ Image opaque(Canvas& canvas) {
 
 Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill, const std::string& label,
                                     const glm::vec4& labelColour, float cornerRadius) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     float margin = std::max(2.0f, std::min(w, h) * 0.07f);
     float lip = std::max(2.0f, h * 0.07f);
@@ -172,7 +172,7 @@ Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill
 
     if (const Font* font = boldFont(); font && !label.empty()) {
         float size = fitSize(*font, label, bodySize.y * 0.5f, bodySize.x * 0.84f);
-        Canvas::TextStyle style;
+        PaintCanvas::TextStyle style;
         style.colour = labelColour;
         style.outline = std::max(1.0f, size * 0.09f);
         style.outlineColour = darken(fill, 0.6f);
@@ -184,7 +184,7 @@ Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill
 }
 
 Image PictureFactory::panel(int width, int height, const glm::vec4& colour, const glm::vec4& borderColour) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     float margin = std::max(2.0f, std::min(w, h) * 0.03f);
     float border = std::max(2.0f, std::min(w, h) * 0.025f);
@@ -200,14 +200,14 @@ Image PictureFactory::panel(int width, int height, const glm::vec4& colour, cons
 }
 
 Image PictureFactory::circle(int diameter, const glm::vec4& colour) {
-    Canvas canvas(diameter, diameter);
+    PaintCanvas canvas(diameter, diameter);
     float d = static_cast<float>(canvas.width());
     canvas.fill(sdf::circle(glm::vec2(d * 0.5f), d * 0.5f - 0.5f), Paint::solid(colour));
     return canvas.toImage();
 }
 
 Image PictureFactory::roundButton(int diameter, const glm::vec4& fill, IconShape shape, const glm::vec4& iconColour) {
-    Canvas canvas(diameter, diameter);
+    PaintCanvas canvas(diameter, diameter);
     float d = static_cast<float>(canvas.width());
     float margin = std::max(2.0f, d * 0.07f);
     float lip = std::max(1.5f, d * 0.05f);
@@ -231,7 +231,7 @@ Image PictureFactory::roundButton(int diameter, const glm::vec4& fill, IconShape
 }
 
 Image PictureFactory::arrow(int width, int height, ArrowDirection direction, const glm::vec4& colour) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     float s = std::min(w, h);
     // Points right in a unit square, then turned to the asked direction and fitted.
@@ -252,7 +252,7 @@ Image PictureFactory::arrow(int width, int height, ArrowDirection direction, con
 }
 
 Image PictureFactory::lockIcon(int size, const glm::vec4& colour) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     float s = static_cast<float>(canvas.width());
     Sdf lock = lockShape(s);
     float border = std::max(1.5f, s * 0.035f);
@@ -264,7 +264,7 @@ Image PictureFactory::lockIcon(int size, const glm::vec4& colour) {
 }
 
 Image PictureFactory::star(int size, const glm::vec4& colour, bool filled) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     float s = static_cast<float>(canvas.width());
     Sdf shape = sdf::grow(starShape({s * 0.5f, s * 0.53f}, s * 0.42f, s * 0.2f), -s * 0.01f);
     float border = std::max(1.5f, s * 0.04f);
@@ -279,7 +279,7 @@ Image PictureFactory::star(int size, const glm::vec4& colour, bool filled) {
 }
 
 Image PictureFactory::icon(IconShape shape, int size, const glm::vec4& colour) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     float s = static_cast<float>(canvas.width());
     if (shape == IconShape::Lock) return lockIcon(size, colour);
     if (shape == IconShape::Star) return star(size, colour, true);
@@ -290,13 +290,13 @@ Image PictureFactory::icon(IconShape shape, int size, const glm::vec4& colour) {
 }
 
 Image PictureFactory::gradient(int width, int height, const glm::vec4& top, const glm::vec4& bottom) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     canvas.fill([](glm::vec2) { return -1.0f; }, Paint::vertical(top, bottom, 0, static_cast<float>(canvas.height())));
     return canvas.toImage();
 }
 
 Image PictureFactory::titleLogo(const std::string& text, int width, int height, const glm::vec4& badge) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     float margin = std::max(3.0f, h * 0.08f);
     glm::vec2 min(margin, margin * 0.6f), size(w - 2 * margin, h - margin * 1.8f);
@@ -325,7 +325,7 @@ Image PictureFactory::titleLogo(const std::string& text, int width, int height, 
         float fontSize = fitSize(*font, text, size.y * 0.62f, size.x * 0.86f);
         Paint fillPaint = Paint::vertical({1.0f, 0.98f, 0.62f, 1}, {1.0f, 0.74f, 0.08f, 1}, centre.y - fontSize * 0.45f,
                                           centre.y + fontSize * 0.4f);
-        Canvas::TextStyle style;
+        PaintCanvas::TextStyle style;
         style.gradient = &fillPaint;
         style.outline = std::max(2.0f, fontSize * 0.1f);
         style.outlineColour = {0.32f, 0.11f, 0.02f, 1};
@@ -338,7 +338,7 @@ Image PictureFactory::titleLogo(const std::string& text, int width, int height, 
 }
 
 Image PictureFactory::checker(int width, int height, int cells, const glm::vec4& a, const glm::vec4& b) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     cells = std::max(cells, 1);
     float cw = static_cast<float>(canvas.width()) / cells, ch = static_cast<float>(canvas.height()) / cells;
     canvas.shade([&](glm::vec2 p) {
@@ -349,7 +349,7 @@ Image PictureFactory::checker(int width, int height, int cells, const glm::vec4&
 }
 
 Image PictureFactory::grass(int size, uint32_t seed) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     TileNoise noise(seed);
     float s = static_cast<float>(canvas.width());
     canvas.shade([&](glm::vec2 p) {
@@ -365,7 +365,7 @@ Image PictureFactory::grass(int size, uint32_t seed) {
 }
 
 Image PictureFactory::road(int size, uint32_t seed) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     TileNoise noise(seed);
     float s = static_cast<float>(canvas.width());
     canvas.shade([&](glm::vec2 p) {
@@ -383,7 +383,7 @@ Image PictureFactory::road(int size, uint32_t seed) {
 }
 
 Image PictureFactory::brick(int width, int height, const glm::vec4& colour, uint32_t seed) {
-    Canvas canvas(width, height);
+    PaintCanvas canvas(width, height);
     TileNoise noise(seed);
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     const int rows = 8, cols = 4;
@@ -407,7 +407,7 @@ Image PictureFactory::brick(int width, int height, const glm::vec4& colour, uint
 }
 
 Image PictureFactory::wood(int size, const glm::vec4& colour, uint32_t seed) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     TileNoise noise(seed);
     float s = static_cast<float>(canvas.width());
     const int planks = 4;
@@ -427,7 +427,7 @@ Image PictureFactory::wood(int size, const glm::vec4& colour, uint32_t seed) {
 }
 
 Image PictureFactory::water(int size, uint32_t seed) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     TileNoise noise(seed);
     float s = static_cast<float>(canvas.width());
     canvas.shade([&](glm::vec2 p) {
@@ -442,7 +442,7 @@ Image PictureFactory::water(int size, uint32_t seed) {
 }
 
 Image PictureFactory::pavement(int size, uint32_t seed) {
-    Canvas canvas(size, size);
+    PaintCanvas canvas(size, size);
     TileNoise noise(seed);
     float s = static_cast<float>(canvas.width());
     const int tiles = 4;

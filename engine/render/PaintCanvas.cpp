@@ -1,4 +1,4 @@
-#include "engine/render/Canvas.h"
+#include "engine/render/PaintCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,18 +76,18 @@ Sdf grow(Sdf a, float by) {
 
 }  // namespace sdf
 
-Canvas::Canvas(int width, int height, const glm::vec4& background)
+PaintCanvas::PaintCanvas(int width, int height, const glm::vec4& background)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_, glm::vec4(glm::vec3(background) * background.a, background.a)) {}
 
-void Canvas::over(int x, int y, const glm::vec4& c, float coverage) {
+void PaintCanvas::over(int x, int y, const glm::vec4& c, float coverage) {
     float a = c.a * coverage;
     if (a <= 0) return;
     glm::vec4& d = pixels_[static_cast<size_t>(y) * width_ + x];
     d = glm::vec4(glm::vec3(c) * a, a) + d * (1 - a);
 }
 
-std::vector<float> Canvas::coverageOf(const Sdf& shape) const {
+std::vector<float> PaintCanvas::coverageOf(const Sdf& shape) const {
     std::vector<float> cov(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
@@ -95,16 +95,16 @@ std::vector<float> Canvas::coverageOf(const Sdf& shape) const {
     return cov;
 }
 
-void Canvas::blend(std::span<const float> coverage, const Paint& paint) {
+void PaintCanvas::blend(std::span<const float> coverage, const Paint& paint) {
     for (int y = 0; y < height_; ++y) {
         glm::vec4 c = paint.at(y + 0.5f);
         for (int x = 0; x < width_; ++x) over(x, y, c, coverage[static_cast<size_t>(y) * width_ + x]);
     }
 }
 
-void Canvas::fill(const Sdf& shape, const Paint& paint) { blend(coverageOf(shape), paint); }
+void PaintCanvas::fill(const Sdf& shape, const Paint& paint) { blend(coverageOf(shape), paint); }
 
-void Canvas::stroke(const Sdf& shape, float width, const Paint& paint) {
+void PaintCanvas::stroke(const Sdf& shape, float width, const Paint& paint) {
     float half = width * 0.5f;
     fill([&](glm::vec2 p) { return std::abs(shape(p)) - half; }, paint);
 }
@@ -135,13 +135,13 @@ void blurCoverage(std::vector<float>& c, int width, int height, float radius) {
     }
 }
 
-void Canvas::shadow(const Sdf& shape, glm::vec2 offset, float blur, const glm::vec4& colour) {
+void PaintCanvas::shadow(const Sdf& shape, glm::vec2 offset, float blur, const glm::vec4& colour) {
     std::vector<float> cov = coverageOf(sdf::offset(shape, offset));
     blurCoverage(cov, width_, height_, blur);
     blend(cov, Paint::solid(colour));
 }
 
-void Canvas::text(const Font& font, std::string_view utf8, float pixelSize, glm::vec2 at, TextAnchor anchor,
+void PaintCanvas::text(const Font& font, std::string_view utf8, float pixelSize, glm::vec2 at, TextAnchor anchor,
                   const TextStyle& style) {
     int pad = static_cast<int>(std::ceil(style.outline + style.shadowBlur + glm::length(style.shadowOffset))) + 2;
     TextMask mask = font.rasterise(utf8, pixelSize, anchor, pad);
@@ -198,12 +198,12 @@ void Canvas::text(const Font& font, std::string_view utf8, float pixelSize, glm:
     blend(place(glyphs, {0, 0}), paint);
 }
 
-void Canvas::shade(const std::function<glm::vec4(glm::vec2)>& f) {
+void PaintCanvas::shade(const std::function<glm::vec4(glm::vec2)>& f) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) over(x, y, f({x + 0.5f, y + 0.5f}), 1.0f);
 }
 
-Image Canvas::toImage() const {
+Image PaintCanvas::toImage() const {
     Image img(width_, height_);
     for (size_t i = 0; i < pixels_.size(); ++i) {
         const glm::vec4& p = pixels_[i];

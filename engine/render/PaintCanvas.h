@@ -45,9 +45,9 @@ Sdf offset(Sdf a, glm::vec2 by);
 Sdf grow(Sdf a, float by);
 }  // namespace sdf
 
-class Canvas {
+class PaintCanvas {
 public:
-    Canvas(int width, int height, const glm::vec4& background = glm::vec4(0));
+    PaintCanvas(int width, int height, const glm::vec4& background = glm::vec4(0));
     int width() const { return width_; }
     int height() const { return height_; }
 
