@@ -40,8 +40,14 @@ def needed(scene_index):
     return out
 
 
+def write(relpath, doc, written):
+    written.append("assets/" + relpath)
+    write_json(relpath, doc)
+
+
 def main():
     check_only = "--check" in sys.argv
+    written = []
     prefab_docs = {name: fn() for name, fn in props.PREFABS.items()}
     dino_prefabs, dino_sets = dinos.build()
     prefab_docs.update(dino_prefabs)
@@ -61,20 +67,22 @@ def main():
         return 0 if ok else 1
 
     for name, doc in prefab_docs.items():
-        write_json("prefabs/%s.json" % name, doc)
+        write("prefabs/%s.json" % name, doc, written)
     for name, doc in dino_sets.items():
-        write_json("anims/%s.json" % name, doc)
-    write_json("anims/person.json", {"clips": people.person_clips() + [people.jog_clip()]})
-    write_json("anims/person_walker.json", {"clips": people.person_clips("Person/")})
+        write("anims/%s.json" % name, doc, written)
+    write("anims/person.json", {"clips": people.person_clips() + [people.jog_clip()]}, written)
+    write("anims/person_walker.json", {"clips": people.person_clips("Person/")}, written)
     pair = people.person_clips("Person/")
     for clip, extra in zip(pair, people.person_clips("Person2/")):
         clip["tracks"] = clip["tracks"] + extra["tracks"]
-    write_json("anims/pair_walker.json", {"clips": pair})
-    write_json("anims/controllers/walker.json", people.WALKER_CONTROLLER)
-    write_json("pictures/town.json", pictures.town())
-    write_json("pictures/level_hud.json", pictures.hud())
+    write("anims/pair_walker.json", {"clips": pair}, written)
+    write("anims/controllers/walker.json", people.WALKER_CONTROLLER, written)
+    write("pictures/town.json", pictures.town(), written)
+    write("pictures/level_hud.json", pictures.hud(), written)
     for name, (doc, _) in scenes.items():
-        write_json("scenes/%s.json" % name, doc)
+        write("scenes/%s.json" % name, doc, written)
+    if "--list" in sys.argv:
+        print("\n".join(written))
     return 0 if ok else 1
 
 

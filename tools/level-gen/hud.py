@@ -69,7 +69,8 @@ def build(help_panel):
     mx, my = centred(868, 540)
     # The panel picture draws the row labels; the numbers are the level manager's texts.
     col = mx + 868 * 0.66
-    rows = [my + 540 - 178 - i * 62 for i in range(5)]
+    # Row centres of the panel picture, from its top (LevelPictures.cpp, kMissionRows).
+    rows = [my + 540 - top for top in (150, 206, 262, 318, 374)]
     mission = [
         tex("mission_bg", "level_panel_shade", mx, my, 868, 540, 20),
         tex("mission", "level_mission_panel", mx, my, 868, 540, 21),

@@ -266,4 +266,4 @@ def level1(prefabs):
                                     [("Person_Green", 0, 0, 90, "jog")], (-19, 9.5), 1.0, "person_walker"))
     triggers = [trigger("trigger1", 0, -42, 10, 2), trigger("trigger2", 22, -20, 2, 8),
                 trigger("trigger3", -22, -20, 2, 8), trigger("trigger4", 0, -8, 10, 2)]
-    return scene(t, (0, -52), 0, routes, triggers, walkers, help_panel=True), t
+    return scene(t, (0, -49), 0, routes, triggers, walkers, help_panel=True), t
