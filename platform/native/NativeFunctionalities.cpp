@@ -146,7 +146,7 @@ void NativeFunctionalities::deliverAnswers() {
     outbox_.clear();
     eng::GameObject* target = eng::World::current().find(receiver_);
     for (const auto& [method, payload] : out) {
-        eng::Log::info("native: -> " + receiver_ + "." + method + "(" + payload + ")");
+        eng::Log::info("native answer: " + receiver_ + "." + method + "(" + payload + ")");
         if (target) target->SendMessage(method, payload);
     }
 }

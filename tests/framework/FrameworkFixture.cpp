@@ -24,6 +24,7 @@ void FrameworkFixture::SetUp() {
 
 void FrameworkFixture::restartGame() {
     restart();
+    firstLogLine_ = eng::Log::lineCount() + 1;
     eng::Reachability::reset();
     installSceneReader();
     scenes_.clear();
@@ -45,6 +46,7 @@ void FrameworkFixture::installSceneReader() {
 
 void FrameworkFixture::TearDown() {
     eng::SceneLoader::clearOverrides();
+    eng::Reachability::reset();
     eng::Application::clearQuit();
     EngineFixture::TearDown();
 }
@@ -55,16 +57,21 @@ void FrameworkFixture::set(const std::string& spec) {
 }
 
 void FrameworkFixture::serveOnline(const std::string& common, const std::string& base) {
-    server.text("/config/common.json", common);
-    server.text("/config/dinosmash.json", base);
-    server.text("/time.php", "01-02-2020#03:04:05", 200, "text/plain");
-    server.text("/gdgbk/installcount.php", "OK", 200, "text/plain");
-    server.text("/probe", "", 200, "text/plain");
-    server.text("/exit.html", "<title>Bye</title><a data-action=\"close\">Exit</a>", 200, "text/html");
-    set("PluginManager:PluginManager.CommonDataURL=\"" + server.url("/config/common.json") + "\"");
-    set("PluginManager:PluginManager.BaseDataURL=\"" + server.url("/config/dinosmash.json") + "\"");
-    set("PluginManager:PluginManager.DateTimeURL=\"" + server.url("/time.php") + "\"");
-    set("PluginManager:InternetHandler.probeURL=\"" + server.url("/probe") + "\"");
+    // Fresh paths on every call: the server answers a path by the first route given for it.
+    const std::string v = "/v" + std::to_string(++served_);
+    commonPath = v + "/config/common.json";
+    basePath = v + "/config/dinosmash.json";
+    timePath = v + "/time.php";
+    server.text(commonPath, common);
+    server.text(basePath, base);
+    server.text(timePath, "01-02-2020#03:04:05", 200, "text/plain");
+    server.text(v + "/probe", "", 200, "text/plain");
+    server.text(v + "/exit.html", "<title>Bye</title><a data-action=\"close\">Exit</a>", 200, "text/html");
+    if (served_ == 1) server.text("/gdgbk/installcount.php", "OK", 200, "text/plain");
+    set("PluginManager:PluginManager.CommonDataURL=\"" + server.url(commonPath) + "\"");
+    set("PluginManager:PluginManager.BaseDataURL=\"" + server.url(basePath) + "\"");
+    set("PluginManager:PluginManager.DateTimeURL=\"" + server.url(timePath) + "\"");
+    set("PluginManager:InternetHandler.probeURL=\"" + server.url(v + "/probe") + "\"");
     set("PluginManager:TrackInstallsHandler.TrackServer=\"" + server.url("") + "\"");
 }
 

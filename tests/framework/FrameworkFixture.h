@@ -22,7 +22,7 @@ protected:
     void set(const std::string& spec);
     // Serves both documents, the time and the install counter, and points Init at them.
     void serveOnline(const std::string& common, const std::string& base);
-    void useServer() { pointAtServer = true; }
+    std::string commonPath, basePath, timePath;  // where the last serveOnline put them
     void startInit();
     // A second run of the game on the same data folder, with the same settings.
     void restartGame();
@@ -47,19 +47,19 @@ protected:
     }
     const std::string& scene() const { return eng::World::current().sceneName(); }
 
-    // Log lines written since the test started, and the native calls among them.
+    // Log lines written since the test (or the last restartGame) started, and the native calls.
     std::vector<std::string> log() const;
     std::vector<std::string> nativeCalls() const;
     bool logged(const std::string& text) const;
     int countLogged(const std::string& text) const;
 
     TestServer server;
-    bool pointAtServer = false;
 
 private:
     void noteScene();
     void installSceneReader();
     size_t firstLogLine_ = 1;
+    int served_ = 0;
     std::vector<std::string> scenes_;
 };
 
