@@ -1,0 +1,38 @@
+// The maker's web server as the game talks to it, on 127.0.0.1 only: "/time.php" answers the
+// clock as day-month-year "#" hour:minute:second, "/gdgbk/installcount.php?gamesid=ID" counts
+// an install ("/gdgbk/installs.php?gamesid=ID" tells the count), and every other path is a
+// file of the root folder; in .json, .html and .txt files "{{HOST}}" becomes the server's own
+// address, so the documents' links point back at it.
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+class MakerServer {
+public:
+    explicit MakerServer(std::string root);
+    ~MakerServer();
+
+    // Binds 127.0.0.1:port (0 = any free port); returns the port, or -1.
+    int bind(int port);
+    // Serves until stop() (blocking).
+    void run();
+    void stop();
+
+    int installs(const std::string& gameId) const;
+    std::string host() const;
+    // Today's clock in the time service's form.
+    static std::string timeText();
+
+private:
+    std::string root_;
+    int port_ = 0;
+    std::unique_ptr<httplib::Server> server_;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> installs_;
+};

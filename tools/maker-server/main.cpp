@@ -1,0 +1,63 @@
+// maker-server: the maker's web server for local runs and tests.
+//   maker-server [--root DIR] [--port N] [--until-stdin-closes]
+//   maker-server --write-promo-image FILE
+// Prints "maker-server: listening on http://127.0.0.1:PORT" once it accepts connections
+// (--port 0 picks a free port). With --until-stdin-closes it stops when its standard input
+// ends, so a test that starts it cannot leave it behind.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "tools/maker-server/MakerServer.h"
+#include "tools/maker-server/PromoImage.h"
+
+namespace {
+MakerServer* running = nullptr;
+void onSignal(int) {
+    if (running) running->stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = DS_SERVER_ROOT;
+    int port = 8642;
+    bool untilStdinCloses = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--root" && i + 1 < argc) root = argv[++i];
+        else if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
+        else if (a == "--until-stdin-closes") untilStdinCloses = true;
+        else if (a == "--write-promo-image" && i + 1 < argc) return writePromoImage(argv[++i]) ? 0 : 1;
+        else {
+            std::fprintf(stderr, "usage: maker-server [--root DIR] [--port N] [--until-stdin-closes]\n"
+                                 "       maker-server --write-promo-image FILE\n");
+            return 2;
+        }
+    }
+    MakerServer server(root);
+    const int bound = server.bind(port);
+    if (bound < 0) {
+        std::fprintf(stderr, "maker-server: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    running = &server;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::thread watcher;
+    if (untilStdinCloses) {
+        watcher = std::thread([&server] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
+            server.stop();
+        });
+        watcher.detach();
+    }
+    std::printf("maker-server: listening on %s (files from %s)\n", server.host().c_str(), root.c_str());
+    std::fflush(stdout);
+    server.run();
+    return 0;
+}
