@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -55,6 +56,11 @@ void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
         AppRunner::presentFrame();
     }
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (RenderSystem* rs = RenderSystem::current()) {
+        state.counters["meshes"] = rs->device().stats().meshes;
+        state.counters["draw_calls"] = rs->device().stats().drawCalls;
+        state.counters["triangles"] = rs->device().stats().triangles;
+    }
     AppRunner::shutdown();
 }
 BENCHMARK(BM_Level1RenderedFrame1280x800)->Unit(benchmark::kMillisecond)->UseRealTime();

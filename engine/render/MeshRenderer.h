@@ -42,6 +42,7 @@ private:
     MeshId meshId_ = 0;
     TextureId textureId_ = 0;
     unsigned resolvedSerial_ = 0;
+    glm::vec4 localSphere_{0, 0, 0, -1};  // centre and radius of the mesh; radius < 0: never culled
 };
 
 class Light : public Component {

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -194,12 +195,20 @@ void RenderSystem::drawCamera(Camera& cam) {
 
     device_->beginCamera(d);
     const int mask = cam.cullingMask;
+    const Frustum frustum(d.projection * d.worldToCamera);
     for (const SceneLists::Layered& e : lists_->meshes) {
         if (!inMask(mask, e.layer)) continue;
         auto& r = static_cast<MeshRenderer&>(*e.component);
         resolve(r);
         if (!r.meshId_) continue;
         const glm::mat4& model = r.gameObject()->transform().localToWorld();
+        // Meshes wholly outside the view are not sent: software GL pays for every vertex.
+        if (drawsPixels_ && r.localSphere_.w >= 0) {
+            const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
+            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+            if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+        }
         device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
     }
     for (const SceneLists::Layered& e : lists_->particles) {
@@ -223,6 +232,11 @@ void RenderSystem::resolve(MeshRenderer& r) {
     if (stale || r.resolvedMesh_ != r.mesh) {
         r.meshId_ = meshFor(r.mesh);
         r.resolvedMesh_ = r.mesh;
+        r.localSphere_ = glm::vec4(0, 0, 0, -1);
+        if (const MeshData* m = MeshLibrary::find(r.mesh); m && !m->positions.empty()) {
+            const Bounds b = m->bounds();
+            r.localSphere_ = glm::vec4(b.centre(), glm::length(b.size()) * 0.5f);
+        }
     }
     // The null device never samples textures, so pictures are not made for it here.
     if (drawsPixels_ && (stale || r.resolvedTexture_ != r.texture)) {
