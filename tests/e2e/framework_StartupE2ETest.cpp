@@ -1,0 +1,243 @@
+// The framework's start-up in the real binary: online against a local maker-server (through
+// "BaseScene" into the game, the server's documents in force, the install counted once across
+// two starts), offline (straight into the game, no configuration, the data file created), and
+// an update dialog answered "no" through the protocol.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/GameProcess.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A maker-server of our own on a free loopback port; it stops when we close its input, and is
+// killed if it has not gone by then.
+class MakerServerProcess {
+public:
+    explicit MakerServerProcess(const std::string& root = "") {
+        std::string program = DS_MAKER_SERVER;
+        if (fs::is_directory(program)) program += "/maker-server";
+        std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes"};
+        if (!root.empty()) args.insert(args.end(), {"--root", root});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        if (rc != 0) {
+            pid_ = -1;
+            close(out[0]);
+            return;
+        }
+        // First line: "maker-server: listening on http://127.0.0.1:PORT ...".
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char c[256];
+            const ssize_t n = ::read(out[0], c, sizeof c);
+            if (n <= 0) break;
+            line.append(c, static_cast<size_t>(n));
+        }
+        close(out[0]);
+        const size_t at = line.find("http://127.0.0.1:");
+        if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 17);
+    }
+    ~MakerServerProcess() {
+        if (input_ >= 0) close(input_);
+        if (pid_ <= 0) return;
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool ok() const { return pid_ > 0 && port_ > 0; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int installs(const std::string& game) const {
+        httplib::Client client("127.0.0.1", port_);
+        auto res = client.Get(("/gdgbk/installs.php?gamesid=" + game).c_str());
+        return res && res->status == 200 ? std::atoi(res->body.c_str()) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int input_ = -1;
+};
+
+// The game's assets; while the game's "Menu" scene does not exist yet, a copy of them (links)
+// with an empty "Menu" in its place, so that NextScene keeps its value from scene 0.
+class GameAssets {
+public:
+    GameAssets() {
+        const fs::path real = fs::path(DS_SOURCE_DIR) / "assets";
+        if (fs::exists(real / "scenes" / "Menu.json")) return;
+        fs::create_directories(fs::path(dir_.path()) / "scenes");
+        for (const auto& e : fs::directory_iterator(real))
+            if (e.path().filename() != "scenes") fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename());
+        for (const auto& e : fs::directory_iterator(real / "scenes"))
+            fs::create_symlink(e.path(), fs::path(dir_.path()) / "scenes" / e.path().filename());
+        std::ofstream(fs::path(dir_.path()) / "scenes" / "Menu.json") << "{\"objects\": []}\n";
+        args_ = {"--assets", dir_.path()};
+    }
+    const std::vector<std::string>& args() const { return args_; }
+
+private:
+    test::TempDir dir_;
+    std::vector<std::string> args_;
+};
+
+const std::string kUpdateDialog =
+    "native: showAlertDialog(Dino Smash, Please Update The Game To Latest Version!!!, Update, Cancel, false)";
+
+std::vector<std::string> gameArgs(const GameAssets& assets, const std::vector<std::string>& sets) {
+    std::vector<std::string> a = {"--headless"};
+    a.insert(a.end(), assets.args().begin(), assets.args().end());
+    for (const std::string& s : sets) a.insert(a.end(), {"--set", s});
+    return a;
+}
+
+std::vector<std::string> pointedAt(const MakerServerProcess& server) {
+    auto q = [](const std::string& s) { return "\"" + s + "\""; };
+    return {
+        "PluginManager:PluginManager.CommonDataURL=" + q(server.url("/config/common.json")),
+        "PluginManager:PluginManager.BaseDataURL=" + q(server.url("/config/dinosmash.json")),
+        "PluginManager:PluginManager.DateTimeURL=" + q(server.url("/time.php")),
+        "PluginManager:InternetHandler.probeURL=" + q(server.url("/time.php")),
+        "PluginManager:TrackInstallsHandler.TrackServer=" + q(server.url("")),
+        "PluginManager:NativeFunctionalities.osArch=\"x86_64\"",
+    };
+}
+
+// Steps one frame at a time, giving the loopback server a moment between frames as a
+// real-time run would, until `done` holds; returns every scene the game was in, in order.
+std::vector<std::string> stepThrough(test::GameProcess& game, const std::function<bool(const json&)>& done,
+                                     int maxFrames = 900) {
+    std::vector<std::string> scenes;
+    json s = game.state();
+    for (int i = 0; i < maxFrames; ++i) {
+        const std::string scene = s.value("scene", "?");
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        if (done(s)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        s = game.step(1);
+        if (!s.value("ok", false)) break;
+    }
+    const std::string scene = s.value("scene", "?");
+    if (scenes.back() != scene) scenes.push_back(scene);
+    return scenes;
+}
+
+json field(test::GameProcess& game, const std::string& component, const std::string& name) {
+    return game.send({{"cmd", "field"}, {"object", "PluginManager"}, {"component", component}, {"field", name}})["value"];
+}
+
+bool inGame(const json& s) { return s.value("scene", "") == "Menu"; }
+
+TEST(FrameworkStartupE2E, OnlineThroughBaseSceneWithTheServersDocumentsAndOneInstall) {
+    MakerServerProcess server;
+    ASSERT_TRUE(server.ok()) << "maker-server did not start (" << DS_MAKER_SERVER << ")";
+    GameAssets assets;
+    test::TempDir data;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        test::GameProcess game(data.path(), gameArgs(assets, pointedAt(server)));
+        EXPECT_EQ(field(game, "PluginManager", "NextScene"), "Menu");
+        const auto scenes = stepThrough(game, inGame);
+        EXPECT_EQ(scenes, (std::vector<std::string>{"Init", "BaseScene", "Menu"}));
+        EXPECT_EQ(field(game, "PluginManager", "isInternetAvailable"), true);
+        EXPECT_EQ(field(game, "ServerDataHandler", "commonSource"), "server");
+        EXPECT_EQ(field(game, "ServerDataHandler", "baseSource"), "server");
+        const json base = field(game, "ServerDataHandler", "BaseData");
+        EXPECT_EQ(base["Promo"]["PromoCode"], "TREXTUESDAY") << "the server's game document, not the packaged one";
+        const json common = field(game, "ServerDataHandler", "CommonData");
+        EXPECT_EQ(common["ExitPage"]["Landscape_Link"], server.url("/exit.html"));
+        // The install report goes out at the hand-over; give it a few frames to come back.
+        stepThrough(game, [&](const json&) {
+            return game.state()["prefs"].value("CountIncreasedOnInstall", "") == "Increased";
+        }, 120);
+        EXPECT_EQ(game.state()["prefs"].value("CountIncreasedOnInstall", ""), "Increased");
+        EXPECT_EQ(game.quit(), 0);
+        EXPECT_EQ(server.installs("com.nimbrel.dinosmash"), 1);
+    }
+}
+
+TEST(FrameworkStartupE2E, OfflineStraightIntoTheGameWithTheDataFile) {
+    GameAssets assets;
+    test::TempDir data;
+    // A loopback port nobody listens on: the internet check is refused at once.
+    int port = 0;
+    {
+        httplib::Server probe;
+        port = probe.bind_to_any_port("127.0.0.1");
+    }
+    test::GameProcess game(data.path(), gameArgs(assets, {"PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:" +
+                                                          std::to_string(port) + "/\""}));
+    const auto scenes = stepThrough(game, inGame);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Init", "Menu"}));
+    EXPECT_EQ(field(game, "PluginManager", "isInternetAvailable"), false);
+    EXPECT_EQ(field(game, "ServerDataHandler", "isInitilized"), false);
+    EXPECT_TRUE(field(game, "ServerDataHandler", "BaseData").is_null());
+    EXPECT_TRUE(fs::exists(data.path() + "/GameData.dat"));
+    EXPECT_EQ(field(game, "GameDataHandler", "GameData"), json::parse(R"({"isPromoCodeApplied":false,"isRated":false})"));
+    EXPECT_FALSE(game.state()["prefs"].contains("CountIncreasedOnInstall"));
+    EXPECT_EQ(game.quit(), 0);
+}
+
+TEST(FrameworkStartupE2E, UpdateDialogAnsweredNoGoesOnIntoTheGame) {
+    // The maker's files, with a game document that expects another version.
+    test::TempDir root;
+    fs::copy(fs::path(DS_SOURCE_DIR) / "assets" / "server", root.path(), fs::copy_options::recursive);
+    {
+        std::ifstream in(fs::path(root.path()) / "config" / "dinosmash.json");
+        json doc = json::parse(in);
+        doc["version"] = {{"armv7", "9.9"}, {"x86", "9.9"}};
+        std::ofstream(fs::path(root.path()) / "config" / "dinosmash.json") << doc.dump(2);
+    }
+    MakerServerProcess server(root.path());
+    ASSERT_TRUE(server.ok());
+    GameAssets assets;
+    test::TempDir data;
+    test::GameProcess game(data.path(), gameArgs(assets, pointedAt(server)));
+    stepThrough(game, [&](const json&) { return game.logContains(kUpdateDialog); }, 300);
+    ASSERT_TRUE(game.logContains(kUpdateDialog));
+    // The start-up waits for the answer.
+    EXPECT_EQ(game.step(30)["scene"], "Init");
+    const json answer = game.send({{"cmd", "native"}, {"method", "AlertCallback"}, {"arg", "no"}});
+    EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
+    const auto scenes = stepThrough(game, inGame);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Init", "BaseScene", "Menu"}));
+    EXPECT_EQ(field(game, "NativeFunctionalities", "dialogMessage"), "") << "the dialog closed";
+    EXPECT_EQ(game.quit(), 0);
+}
+
+}  // namespace
