@@ -47,14 +47,10 @@ def tex(kind, scale=None):
 
 # ---------------------------------------------------------------- buildings
 def window(name, x, y, z, w=1.2, h=1.1, facing=0):
-    """A window pane with a white frame, on a wall facing +z (facing 0) or +x (facing 90)."""
+    """A window pane on a wall facing +z (facing 0) or +x (facing 90)."""
     if facing == 0:
-        frame = part(name + "Frame", "cube", P.WHITE, (x, y, z), (w + 0.2, h + 0.2, 0.06))
-        pane = part(name, "cube", P.GLASS, (x, y, z + 0.03), (w, h, 0.06))
-    else:
-        frame = part(name + "Frame", "cube", P.WHITE, (x, y, z), (0.06, h + 0.2, w + 0.2))
-        pane = part(name, "cube", P.GLASS, (x + 0.03, y, z), (0.06, h, w))
-    return [frame, pane]
+        return [part(name, "cube", P.GLASS, (x, y, z + 0.03), (w, h, 0.08))]
+    return [part(name, "cube", P.GLASS, (x + 0.03, y, z), (0.08, h, w))]
 
 
 def villa_cottage(wall, roof):
@@ -172,17 +168,15 @@ def tree_round(leaf, trunk=P.WOOD):
     return obj("Tree", tag="Tree", components=[box((1.6, 5.5, 1.6), (0, 2.75, 0))], children=[
         part("Trunk", "cylinder", trunk, (0, 1.5, 0), (0.55, 1.5, 0.55)),
         part("Crown", "sphere", leaf, (0, 4.4, 0), (3.4, 3.0, 3.4)),
-        part("Crown2", "sphere", leaf, (0.9, 5.3, 0.3), (2.2, 2.0, 2.2)),
-        part("Crown3", "sphere", leaf, (-0.8, 5.0, -0.5), (2.1, 1.9, 2.1)),
+        part("Crown2", "sphere", leaf, (0.7, 5.4, 0.2), (2.3, 2.1, 2.3)),
     ])
 
 
 def tree_pine(leaf):
     return obj("Tree", tag="Tree", components=[box((1.6, 6.5, 1.6), (0, 3.25, 0))], children=[
         part("Trunk", "cylinder", P.WOOD, (0, 1.0, 0), (0.45, 1.0, 0.45)),
-        part("Cone1", "cone", leaf, (0, 2.8, 0), (3.4, 2.6, 3.4)),
-        part("Cone2", "cone", leaf, (0, 4.3, 0), (2.6, 2.2, 2.6)),
-        part("Cone3", "cone", leaf, (0, 5.7, 0), (1.8, 1.9, 1.8)),
+        part("Cone1", "cone", leaf, (0, 3.0, 0), (3.4, 3.0, 3.4)),
+        part("Cone2", "cone", leaf, (0, 5.0, 0), (2.4, 2.6, 2.4)),
     ])
 
 
@@ -190,7 +184,7 @@ def tree_palm(lean=1.0):
     kids = []
     top = [0.0, 0.0]
     y = 0.0
-    for i, (h, tilt, rad) in enumerate([(2.2, 4, 0.5), (2.2, 9, 0.44), (2.0, 15, 0.38)]):
+    for i, (h, tilt, rad) in enumerate([(3.2, 5, 0.48), (3.2, 13, 0.4)]):
         dx = math.sin(math.radians(tilt)) * h * lean
         cx, cy = top[0] + dx / 2, y + h / 2
         kids.append(part("Trunk%d" % i, "cylinder", P.PALM_TRUNK, (cx, cy, 0), (rad, h / 2, rad),
@@ -198,15 +192,14 @@ def tree_palm(lean=1.0):
         top[0] += dx
         y += h * math.cos(math.radians(tilt))
     tx, ty = top[0], y
-    for i in range(6):
-        yaw = i * 60 + 15
+    for i in range(5):
+        yaw = i * 72 + 15
         f = yaw_vec(yaw)
         reach = 1.5
         kids.append(part("Frond%d" % i, "cube", P.PALM_LEAF,
                          (tx + f[0] * reach * 0.9, ty - 0.35, f[2] * reach * 0.9),
                          (0.8, 0.08, 3.2), euler=(22, yaw, 0)))
-    for i, (ox, oz) in enumerate([(0.25, 0.2), (-0.25, 0.15), (0, -0.3)]):
-        kids.append(part("Coconut%d" % i, "sphere", "#6d4c2f", (tx + ox, ty - 0.45, oz), (0.4, 0.4, 0.4)))
+    kids.append(part("Coconuts", "sphere", "#6d4c2f", (tx, ty - 0.45, 0), (0.8, 0.45, 0.8)))
     return obj("PalmTree", tag="Tree", components=[box((1.4, 6.0, 1.4), (0.5, 3.0, 0))], children=kids)
 
 
@@ -277,9 +270,7 @@ def power_pole():
                children=[
                    part("Pole", "cylinder", P.WOOD, (0, 4.0, 0), (0.32, 4.0, 0.32), **tex("wood", (1, 4))),
                    part("Arm", "cube", P.WOOD, (0, 7.3, 0), (2.6, 0.2, 0.22)),
-                   part("InsulatorL", "cylinder", "#43a047", (-1.1, 7.55, 0), (0.16, 0.14, 0.16)),
-                   part("InsulatorM", "cylinder", "#43a047", (0, 7.55, 0), (0.16, 0.14, 0.16)),
-                   part("InsulatorR", "cylinder", "#43a047", (1.1, 7.55, 0), (0.16, 0.14, 0.16)),
+                   part("Insulators", "cube", "#43a047", (0, 7.5, 0), (2.3, 0.22, 0.16)),
                    part("Transformer", "cylinder", P.METAL, (0, 6.0, 0.4), (0.7, 0.5, 0.7)),
                ])
 
@@ -301,7 +292,6 @@ def sign_billboard(picture, frame):
         part("PostR", "cylinder", P.METAL_DARK, (1.2, 1.4, 0), (0.16, 1.4, 0.16)),
         part("Frame", "cube", frame, (0, 3.5, -0.02), (3.6, 2.1, 0.14)),
         part("Board", "cube", P.WHITE, (0, 3.5, 0.06), (3.3, 1.8, 0.06), **board),
-        part("BoardBack", "cube", frame, (0, 3.5, -0.1), (3.3, 1.8, 0.04)),
     ])
 
 
@@ -346,10 +336,10 @@ def wall_stone():
 
 @prefab("Fence_Picket")
 def fence_picket():
-    kids = [part("RailTop", "cube", P.WHITE, (0, 0.85, 0), (6.0, 0.12, 0.08)),
-            part("RailLow", "cube", P.WHITE, (0, 0.35, 0), (6.0, 0.12, 0.08))]
-    for i in range(9):
-        kids.append(part("Picket%d" % i, "cube", P.WHITE, (-2.8 + i * 0.7, 0.55, 0.06), (0.22, 1.1, 0.06)))
+    kids = [part("Boards", "cube", P.WHITE, (0, 0.5, 0), (6.0, 1.0, 0.08), **tex("wood", (6, 1))),
+            part("Rail", "cube", P.OFFWHITE, (0, 0.95, 0), (6.1, 0.12, 0.16)),
+            part("PostL", "cube", P.OFFWHITE, (-2.95, 0.6, 0), (0.18, 1.2, 0.18)),
+            part("PostR", "cube", P.OFFWHITE, (2.95, 0.6, 0), (0.18, 1.2, 0.18))]
     return obj("Fence", tag="Walls", components=[box((6.0, 1.2, 0.4), (0, 0.6, 0))], children=kids)
 
 
@@ -463,8 +453,6 @@ def car(kind, color, tag="ParkingCars"):
     lights = [
         part("HeadlightL", "cube", "#fffde7", (-0.6, 0.85, 2.11), (0.4, 0.2, 0.05), emission=[0.6, 0.6, 0.5]),
         part("HeadlightR", "cube", "#fffde7", (0.6, 0.85, 2.11), (0.4, 0.2, 0.05), emission=[0.6, 0.6, 0.5]),
-        part("TailL", "cube", "#d50000", (-0.65, 0.85, -2.11), (0.35, 0.2, 0.05)),
-        part("TailR", "cube", "#d50000", (0.65, 0.85, -2.11), (0.35, 0.2, 0.05)),
     ]
     if kind == "Sedan":
         body = [part("Body", "cube", color, (0, 0.75, 0), (2.0, 0.75, 4.2)),
@@ -539,13 +527,11 @@ def person_parts(shirt, trousers, skin, hair, hat=None):
     legs = []
     for side, x in (("L", -0.15), ("R", 0.15)):
         legs.append(obj("Leg" + side, position=(x, 0.9, 0), children=[
-            part("Mesh", "cube", trousers, (0, -0.44, 0), (0.24, 0.88, 0.28)),
-            part("Shoe", "cube", P.RUBBER, (0, -0.85, 0.06), (0.26, 0.12, 0.38))]))
+            part("Mesh", "cube", trousers, (0, -0.45, 0.02), (0.24, 0.9, 0.3))]))
     arms = []
     for side, x in (("L", -0.38), ("R", 0.38)):
         arms.append(obj("Arm" + side, position=(x, 1.52, 0), children=[
-            part("Sleeve", "cube", shirt, (0, -0.16, 0), (0.17, 0.34, 0.2)),
-            part("Hand", "cube", skin, (0, -0.48, 0), (0.15, 0.32, 0.17))]))
+            part("Mesh", "cube", skin, (0, -0.32, 0), (0.16, 0.66, 0.18))]))
     head = [part("Face", "sphere", skin, (0, 0, 0), (0.42, 0.46, 0.42)),
             part("Hair", "sphere", hair, (0, 0.1, -0.04), (0.46, 0.32, 0.46))]
     if hat:
