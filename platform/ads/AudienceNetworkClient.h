@@ -1,0 +1,22 @@
+// Stand-in for the Audience Network client library: the network's settings on scene 0 and
+// the service its two ad objects (AudienceInterstitialAd, AudienceRewardedVideoAd) load and
+// show through. `interstitialActivityDestroyed` makes an interstitial's screen go away
+// without a close, as when the system destroys it.
+#pragma once
+#include "platform/ads/AdClient.h"
+
+namespace platform::ads {
+
+class AudienceNetworkClient : public AdClient {
+public:
+    static inline AudienceNetworkClient* Instance = nullptr;
+
+    bool interstitialActivityDestroyed = false;
+
+    AudienceNetworkClient();
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(eng::ClassBuilder<AudienceNetworkClient>& c);
+};
+
+}  // namespace platform::ads
