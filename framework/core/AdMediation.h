@@ -1,0 +1,113 @@
+// The ad mediation of PluginManager: one pipeline per kind of advert (interstitials and
+// rewarded videos), walking the configured list of networks NORMAL (from the top),
+// ROTATIONAL (each request one entry on) or BACKUP_ROTATIONAL (rotating among the first B
+// primaries, the rest as backups), failing over to the next network when one has nothing,
+// and showing what is loaded when the game asks. It sits on the "PluginManager" object,
+// so the game's messages to that object and PluginManager's own operations reach it.
+//
+// Bounds the plain walk does not have: a pass ends with the pipeline at NONE when the walk
+// comes back to a list entry it has already tried in this pass (so networks that fail at
+// once cannot recurse without end, and a list whose entries name no network ends too); a
+// rewarded list entry that names no network is passed over; a network request that has not
+// answered within `requestTimeOut` seconds of frame time counts as a failure.
+//
+// Sections: settings and state; game-facing operations; attempts and failover; reports from
+// the adapters; rewarded outcomes.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "framework/core/ADS.h"
+#include "framework/core/RewardType_Nimbrel.h"
+
+namespace eng {
+template <class T>
+class ClassBuilder;
+}
+struct BaseData;
+
+class AdMediation : public eng::Component {
+public:
+    static inline AdMediation* Instance = nullptr;
+
+    // --- settings
+    float requestTimeOut = 30;  // seconds (unscaled frame time) a network has to answer a load
+    float menuAdTimeOut = 8;    // longest wait of the start-up for the menu ad (read by its handlers)
+
+    // --- state
+    ADS LoadedAd = ADS::NONE;
+    static inline int32_t RotationInterstitialAdsPreference = -1;
+    static inline int32_t RotationRewardedAdsPreference = -1;
+    int32_t RequestInterstitialIndex = 0;
+    int32_t BackupRotationalInterstitialAdsCountInGame = 0;
+    int32_t BackupRotationalRewardedAdsCountInGame = 0;
+    ADS LoadedRewardedAd = ADS::NONE;
+    int32_t RewardedVideoAdIndex = 0;
+    RewardType_Nimbrel RewardPlacement = RewardType_Nimbrel::Revive;
+
+    // --- called by the game (through PluginManager)
+    void RequestInterstitial();
+    void RequestRewardedVideoAd();
+    void ShowLevelCompletedInterstitialAd();
+    void ShowLevelFailedInterstitialAd();
+    void ShowPauseToHomeInterstitalAd();
+    void ShowRewardedVideoAd(RewardType_Nimbrel placement);
+
+    // --- attempts
+    void RequestInterstitial(int32_t index);
+    void RequestRotationInterstitialAd();
+    void RequestRewardedVideoAd(int32_t index);
+    void RequestRotationRewardedAd();
+    void ShowInterstialAd();
+
+    // --- reports from the adapters (main thread). A report for a network other than the one
+    // the running attempt asked is late (the walk moved on) and changes nothing.
+    void OnInterstitialLoaded(ADS network);
+    void OnInterstitialFailed(ADS network);  // runs the interstitial failover step
+    void OnRewardedLoaded(ADS network);
+    void OnRewardedFailed(ADS network);      // runs the rewarded failover step
+
+    // --- rewarded outcomes
+    // Any thread: queues the finished video's handling on the main-thread dispatcher.
+    void OnRewardedVideoFinished();
+    void OnRewardVideoMiddleClosed();
+    void OnNoAdsFound();
+
+    // Runs `work` on the main thread through the dispatcher; while the game is frozen (time
+    // scale 0) the mediation drains it itself, so an advert watched from a paused screen
+    // still gets its answer.
+    static void toMainThread(std::function<void()> work);
+
+    // Facts every adapter asks.
+    static bool online();
+    static const BaseData* config();
+    static int32_t rotationInterstitialAdsPreference() { return RotationInterstitialAdsPreference; }
+
+    int32_t rewardedVideoAdsCount() const { return RewardedVideoAdsCount; }
+    // The network the running (or last) attempt asked, NONE when the index is off the list.
+    ADS currentInterstitialNetwork() const;
+    ADS currentRewardedNetwork() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void Reflect(eng::ClassBuilder<AdMediation>& c);
+    static void resetStatics();
+
+private:
+    void interstitialFailover();
+    void rewardedFailover();
+    void dispatchInterstitial(ADS network);
+    void dispatchRewarded(ADS network);
+    void showDelayed(float delay, const char* page);
+    eng::Routine delayedShow(float delay);
+    void mainThreadRewardedFinished();
+
+    int32_t RewardedVideoAdsCount = 0;
+    std::vector<bool> interstitialTried_, rewardedTried_;
+    float interstitialWaited_ = 0, rewardedWaited_ = 0;
+    static inline std::atomic<int> queuedAdWork_{0};
+};

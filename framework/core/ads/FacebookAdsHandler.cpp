@@ -1,0 +1,152 @@
+#include "framework/core/ads/FacebookAdsHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "framework/core/AdMediation.h"
+#include "framework/core/ads/AdapterCalls.h"
+
+using eng::Log;
+using namespace platform::ads;
+
+void FacebookAdsHandler::Awake() { Instance = this; }
+
+void FacebookAdsHandler::OnDestroy() {
+    if (interstitialAd_) {
+        interstitialAd_->Dispose();
+        interstitialAd_.reset();
+    }
+    Log::error("InterstitialAdTest was destroyed!");
+    if (Instance == this) Instance = nullptr;
+}
+
+void FacebookAdsHandler::Initialize() {
+    makeInterstitial();
+    makeRewarded();
+}
+
+void FacebookAdsHandler::makeInterstitial() {
+    auto ad = std::make_shared<AudienceInterstitialAd>(interstitial_placement_id);
+    ad->Register(gameObject());
+    ad->interstitialAdDidLoad = onMainThread(this, &FacebookAdsHandler::InterstitialDidLoad);
+    ad->interstitialAdDidFailWithError = onMainThread(this, &FacebookAdsHandler::InterstitialDidFail);
+    ad->interstitialAdWillLogImpression = onMainThread(this, &FacebookAdsHandler::InterstitialImpression);
+    ad->interstitialAdDidClick = onMainThread(this, &FacebookAdsHandler::InterstitialClick);
+    ad->interstitialAdDidClose = onMainThread(this, &FacebookAdsHandler::InterstitialDidClose);
+    ad->interstitialAdActivityDestroyed = onMainThread(this, &FacebookAdsHandler::InterstitialActivityDestroyed);
+    interstitialAd_ = std::move(ad);
+}
+
+void FacebookAdsHandler::makeRewarded() {
+    auto ad = std::make_shared<AudienceRewardedVideoAd>(rewarded_placement_id);
+    ad->Register(gameObject());
+    ad->rewardedVideoAdDidLoad = onMainThread(this, &FacebookAdsHandler::RewardedDidLoad);
+    ad->rewardedVideoAdDidFailWithError = onMainThread(this, &FacebookAdsHandler::RewardedDidFail);
+    ad->rewardedVideoAdWillLogImpression = onMainThread(this, &FacebookAdsHandler::RewardedImpression);
+    ad->rewardedVideoAdDidClick = onMainThread(this, &FacebookAdsHandler::RewardedClick);
+    ad->rewardedVideoAdDidSucceed = onMainThread(this, &FacebookAdsHandler::RewardedValidated);
+    ad->rewardedVideoAdDidFail = onMainThread(this, &FacebookAdsHandler::RewardedNotValidated);
+    ad->rewardedVideoAdDidClose = onMainThread(this, &FacebookAdsHandler::RewardedDidClose);
+    rewardedVideoAd_ = std::move(ad);
+}
+
+// ---------------------------------------------------------------- interstitials
+
+void FacebookAdsHandler::RequestInterstitial() {
+    if (!AdMediation::online()) return;
+    if (isLoaded_) {
+        Log::error("Facebook Ad Request Loaded");
+        if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::FACEBOOK);
+        return;
+    }
+    // A closed interstitial was released; the next load needs a fresh object.
+    if (!interstitialAd_ || interstitialAd_->disposed()) makeInterstitial();
+    interstitialAd_->LoadAd();
+}
+
+void FacebookAdsHandler::InterstitialDidLoad() {
+    Log::error("Interstitial ad loaded.");
+    didClose_ = false;
+    isLoaded_ = true;
+    if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::FACEBOOK);
+    Log::error("Facebook Ad Request Loaded");
+}
+
+void FacebookAdsHandler::InterstitialDidFail(const std::string& error) {
+    Log::error("Facebook Interstitial ad failed to load with error: " + error);
+    if (AdMediation::Instance) AdMediation::Instance->OnInterstitialFailed(ADS::FACEBOOK);
+}
+
+void FacebookAdsHandler::InterstitialImpression() { Log::error("Interstitial ad logged impression."); }
+void FacebookAdsHandler::InterstitialClick() { Log::error("Interstitial ad clicked."); }
+
+void FacebookAdsHandler::InterstitialDidClose() {
+    Log::error("Interstitial ad did close.");
+    didClose_ = true;
+    if (interstitialAd_) interstitialAd_->Dispose();
+}
+
+void FacebookAdsHandler::InterstitialActivityDestroyed() {
+    if (didClose_) return;
+    Log::error("Interstitial activity destroyed without being closed first.");
+    Log::error("Game should resume.");
+}
+
+void FacebookAdsHandler::ShowInterstitial() {
+    if (!isLoaded_ || !interstitialAd_) return;
+    interstitialAd_->Show();
+    isLoaded_ = false;
+}
+
+// ---------------------------------------------------------------- rewarded videos
+
+void FacebookAdsHandler::RequestRewardedVideo() {
+    if (rewardedVideoAd_ && rewardedVideoAd_->IsValid()) {
+        Log::error("Facebook RewardedVideo ad loaded.");
+        if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::FACEBOOK);
+        return;
+    }
+    if (!rewardedVideoAd_ || rewardedVideoAd_->disposed()) makeRewarded();
+    rewardedVideoAd_->LoadAd();
+}
+
+void FacebookAdsHandler::RewardedDidLoad() {
+    Log::error("Facebook RewardedVideo ad loaded.");
+    if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::FACEBOOK);
+}
+
+void FacebookAdsHandler::RewardedDidFail(const std::string& error) {
+    Log::error("Facebook RewardedVideo ad failed to load with error: " + error);
+    if (AdMediation::Instance) AdMediation::Instance->OnRewardedFailed(ADS::FACEBOOK);
+}
+
+void FacebookAdsHandler::RewardedImpression() { Log::error("RewardedVideo ad logged impression."); }
+void FacebookAdsHandler::RewardedClick() { Log::error("RewardedVideo ad clicked."); }
+
+void FacebookAdsHandler::RewardedValidated() {
+    Log::error("Rewarded video ad validated by server");
+    if (AdMediation::Instance) AdMediation::Instance->OnRewardedVideoFinished();
+}
+
+void FacebookAdsHandler::RewardedNotValidated() {
+    Log::error("Rewarded video ad not validated, or no response from server");
+    if (AdMediation::Instance) AdMediation::Instance->OnRewardVideoMiddleClosed();
+}
+
+void FacebookAdsHandler::RewardedDidClose() {
+    Log::error("Rewarded video ad did close.");
+    if (rewardedVideoAd_) rewardedVideoAd_->Dispose();
+}
+
+void FacebookAdsHandler::ShowRewardedVideo() {
+    if (rewardedVideoAd_) rewardedVideoAd_->Show();
+}
+
+void FacebookAdsHandler::Reflect(eng::ClassBuilder<FacebookAdsHandler>& c) {
+    c.field("interstitial_placement_id", &FacebookAdsHandler::interstitial_placement_id);
+    c.field("rewarded_placement_id", &FacebookAdsHandler::rewarded_placement_id);
+    c.property<bool>(
+        "isLoaded", [](const FacebookAdsHandler& f) { return f.isLoaded_; }, [](FacebookAdsHandler&, bool) {});
+    c.property<bool>(
+        "didClose", [](const FacebookAdsHandler& f) { return f.didClose_; }, [](FacebookAdsHandler&, bool) {});
+    c.method("Initialize", &FacebookAdsHandler::Initialize);
+}

@@ -1,0 +1,40 @@
+// The Unity Ads adapter. Readiness is polled: a request is answered before it returns,
+// loaded when the placement is ready, failed over when it is not. The interstitial's end is
+// not reported; a rewarded video's result is (finished, skipped; failed reports nothing).
+// Initialised when "BaseScene" opens the game.
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "platform/ads/UnityAdsClient.h"
+
+namespace eng {
+template <class T>
+class ClassBuilder;
+}
+
+class UnityAdsHandler_Nimbrel : public eng::Component {
+public:
+    static inline UnityAdsHandler_Nimbrel* Instance = nullptr;
+    static inline const std::string REWARDED_VIDEO = "rewardedVideo";
+    static inline const std::string SKIPPABLE_VIDEO = "video";
+
+    std::string AdID;
+    bool isIntialized = false;
+
+    void Initialize();
+    void RequestInterstitial();
+    bool IsAdReady(const std::string& placement) const;
+    void ShowVideoAd();
+    void RequestRewardedVideo();
+    void ShowRewardedVideo();
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(eng::ClassBuilder<UnityAdsHandler_Nimbrel>& c);
+
+private:
+    void HandleShowResult(platform::ads::ShowResult result);
+
+    bool testMode_ = false;
+};
