@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "framework/FrameworkComponents.h"
+#include "framework/core/ads/AdComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
 
@@ -8,4 +9,5 @@ void registerGameComponents() {
     registerGameLayerComponents();
     registerFrontendComponents();
     registerFrameworkComponents();
+    registerAdComponents();
 }
