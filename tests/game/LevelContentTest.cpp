@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -270,6 +271,35 @@ TEST_P(LevelContentTest, CameraShowsTheFirstDinosaurWhenNoneWasChosen) {
     EXPECT_EQ(follow->target->path(), "Croc1/CamLookAt");
     ASSERT_NE(world().findWithTag("DinoDie"), nullptr);
     EXPECT_EQ(world().findWithTag("DinoDie")->path(), "Croc1/Model");
+}
+
+TEST_P(LevelContentTest, EachChosenDinosaurIsShownFollowedAndDiesOnItsSide) {
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "Croc" + std::to_string(i);
+        FrontEndChoices::SelectedCroc = name;
+        loadScene(GetParam().scene);
+        step(2);
+        const auto players = world().findAllWithTag("Player");
+        ASSERT_EQ(players.size(), 1u) << name;
+        EXPECT_EQ(players[0]->name, name);
+        auto* follow = world().findWithTag("MainCamera")->GetComponent<SmooothCamera>();
+        ASSERT_TRUE(follow->target) << name;
+        EXPECT_EQ(follow->target->path(), name + "/CamLookAt");
+        GameObject* model = world().findWithTag("DinoDie");
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_EQ(model->path(), name + "/Model");
+
+        // The death clip turns the model a quarter round its forward axis and holds it there.
+        // It plays when the time is up, so the controller no longer fades back to "idle".
+        TimeManager::guiTime = 0;
+        auto* anim = model->GetComponent<Animation>();
+        ASSERT_TRUE(anim->Play("die")) << name;
+        Time::timeScale = 1;
+        step(150);
+        const glm::vec3 up = model->transform().rotation() * glm::vec3(0, 1, 0);
+        EXPECT_LT(std::abs(up.y), 0.2f) << name << " is not lying on its side";
+        EXPECT_GT(model->transform().localPosition().y, 0.5f) << name << " sinks into the ground";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelContentTest,

@@ -76,10 +76,10 @@ def route(name, points):
 
 
 def waypoint_walker(town, prefab, walker, route_name, points, speed, loop, yaw):
-    o = town.add(prefab, points[0][0], points[0][1], yaw, components=[comp(
-        walker, waypoints=["Routes/%s/WP%d" % (route_name, i) for i in range(len(points))],
+    o = town.add(prefab, points[0][0], points[0][1], yaw, name=route_name, components=[comp(
+        walker, waypoints=["Routes/%sRoute/WP%d" % (route_name, i) for i in range(len(points))],
         waypointRadius=1, speed=speed, loop=loop)])
-    return route(route_name, points), o
+    return route(route_name + "Route", points), o
 
 
 def person_model(prefab, clip, name="Person", position=(0, 0, 0), yaw=0.0):

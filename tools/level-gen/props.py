@@ -467,7 +467,7 @@ def car(kind, color, tag="ParkingCars"):
     elif kind == "Van":
         body = [part("Body", "cube", color, (0, 1.35, -0.3), (2.1, 2.0, 3.6)),
                 part("Nose", "cube", color, (0, 0.8, 1.7), (2.1, 0.9, 0.8)),
-                part("Windscreen", "cube", P.GLASS_DARK, (0, 1.75, 1.47), (1.9, 0.8, 0.06)),
+                part("Windscreen", "cube", P.GLASS_DARK, (0, 1.75, 1.52), (1.9, 0.8, 0.06)),
                 part("Stripe", "cube", P.WHITE, (0, 1.2, -0.3), (2.14, 0.3, 3.4))]
         size = (2.1, 2.4, 4.2)
     elif kind == "Pickup":
