@@ -20,6 +20,7 @@ import level2
 import people
 import pictures
 import props
+import town as town_mod
 from sceneio import write_json
 
 # Targets per level (trees, "PoleMe" props, people, cars), as the level manager's table.
@@ -59,6 +60,8 @@ def main():
         have = town.summary()
         line = ", ".join("%s %d/%d" % (k, have.get(k, 0), need[k]) for k in KINDS)
         print("%s: %s; %d props, %d static pieces" % (name, line, len(town.props), len(town.static)))
+        for a, b in town_mod.overlaps(town) + town_mod.on_roads(town):
+            print("  %s and %s overlap" % (a, b))
         for k in KINDS:
             if have.get(k, 0) < need[k]:
                 ok = False

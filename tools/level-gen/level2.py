@@ -36,7 +36,7 @@ def level2(prefabs):
             t.junction("Junction%d%d" % (i, j), x, z, w, 9)
     t.junction("JunctionBoulevard", 0, 28, 12.4, 9)
     # Roundabout with a palm island and a fountain
-    t.disc("Roundabout", 0, -8, 13.5, P.ASPHALT, Y_JUNCTION + 0.005)
+    t.disc("Roundabout", 0, -8, 12.0, P.ASPHALT, Y_JUNCTION + 0.005)
     t.disc("RoundaboutCurb", 0, -8, 6.6, P.CURB, Y_JUNCTION + 0.02)
     t.disc("RoundaboutIsland", 0, -8, 6.0, P.GRASS_DARK, Y_JUNCTION + 0.03, "grass")
     t.add("Fountain", 0, -8)
@@ -63,19 +63,19 @@ def level2(prefabs):
     for x, z in [(-3.5, -4), (3.5, -12), (-8.4, -44), (8.4, -38), (-8.4, 14), (8.4, -52)]:
         t.add(palms[k % 2], x, z, (k * 29) % 360)
         k += 1
-    for x, z in [(-20, -30), (-30, -50), (24, -50), (30, -26), (-24, 14), (-52, 0), (52, -40), (52, 12)]:
+    for x, z in [(-20, -30), (-30, -50), (24, -50), (30, -26), (-30, 10), (-52, 0), (52, -40), (52, 12)]:
         t.add(["Tree_Round", "Tree_Round_Light", "Tree_Pine"][k % 3], x, z)
         k += 1
-    for x, z in [(-12, -24), (12, -24), (-36, 6), (46.5, 18), (-46.5, -30)]:
+    for x, z in [(-11, -17), (11, -17), (-36, 6), (46.5, 18), (-46.5, -30)]:
         t.add("Bush", x, z)
 
     # ---- villas, hotel, shops, beach huts
     for prefab, x, z, yaw in [
-        ("Villa_Modern_Teal", -17, -52, 90), ("Villa_Modern_Coral", -17, -38, 90), ("Villa_Shop_Cafe", -15, -20, 90),
-        ("Villa_Bungalow_Lilac", 18, -53, -90), ("Villa_Modern_Teal", 18, -39, -90), ("Villa_Shop_Bakery", 15, -21, -90),
-        ("Villa_Modern_Coral", -20, 5, 90), ("Villa_Bungalow_Yellow", -20, 17, 90), ("Villa_Shop_Cafe", 24, -1, 180),
-        ("Villa_Modern_Coral", 52, -52, -90), ("Villa_Bungalow_Yellow", 52, -22, -90), ("Villa_Modern_Teal", 53, 2, -90),
-        ("Villa_Bungalow_Lilac", -52, -52, 90), ("Villa_Modern_Coral", -52, -20, 90), ("Villa_Cottage_Blue", -53, 12, 90),
+        ("Villa_Modern_Teal", -17, -52, 90), ("Villa_Modern_Coral", -17, -40, 90), ("Villa_Shop_Cafe", -16, -26, 90),
+        ("Villa_Bungalow_Lilac", 18, -53, -90), ("Villa_Modern_Teal", 18, -40, -90), ("Villa_Shop_Bakery", 16, -26, -90),
+        ("Villa_Modern_Coral", -20, 5, 90), ("Villa_Bungalow_Yellow", -20, 17, 90), ("Villa_Shop_Cafe", -30, -22, 0),
+        ("Villa_Modern_Coral", 54, -52, -90), ("Villa_Bungalow_Yellow", 54, -22, -90), ("Villa_Modern_Teal", 54, 4.5, -90),
+        ("Villa_Bungalow_Lilac", -54, -52, 90), ("Villa_Modern_Coral", -54, -20, 90), ("Villa_Cottage_Blue", -54, 12, 90),
         ("Villa_BeachHut_Pink", -44, 41, 180), ("Villa_BeachHut_Aqua", -38, 41, 180), ("Villa_BeachHut_Lemon", -26, 41, 180),
         ("Villa_BeachHut_Aqua", 26, 41, 180), ("Villa_BeachHut_Pink", 32, 41, 180), ("Villa_BeachHut_Lemon", 47, 40, 180),
     ]:
@@ -88,22 +88,22 @@ def level2(prefabs):
         t.add("DeckChair", x, z, yaw)
     t.add("Campfire", 4, 46)
     t.add("Campfire", -46, 46)
-    for x, z in [(58, 36), (58, 38.5)]:
-        t.add("Gas_Tank", x, z, 90)
-    for x, z in [(55.5, 33.5), (-58, 34), (36, -14)]:
+    for x, z in [(57, 36), (57, 38.5)]:
+        t.add("Gas_Tank", x, z, 0)
+    for x, z in [(59, 34.5), (-58, 34), (36, -14)]:
         t.add("FireBarrel", x, z)
-    for x, z, yaw in [(56, 40, 0), (57.3, 41.5, 20), (-58, 38, 0)]:
+    for x, z, yaw in [(58.5, 44, 0), (57.6, 45.6, 20), (-58, 38, 0)]:
         t.add("Crate", x, z, yaw)
 
     # ---- walls, fences, lamps, benches
     for z in (-56, -46, -34):
         t.add("Wall_Stone", -10, z, 90)
         t.add("Wall_Brick", 10, z, 90)
-    for x in (-30, -18):
-        t.add("Wall_Brick", x, -13.5, 0)
+    for x in (-21, -14.5):
+        t.add("Wall_Brick", x, -15.6, 0)
     for z in (-50, -36, -16, 8):
-        t.add("Fence_Picket", -46.5, z, 90)
-        t.add("Fence_Picket", 46.5, z, 90)
+        t.add("Fence_Picket", -48.8, z, 90)
+        t.add("Fence_Picket", 48.8, z, 90)
     for x in (-56, -30, -18, 18, 30, 56):
         t.add("StreetLamp", x, 33.2, 180)
     for x, z, yaw in [(-8.4, -28, 90), (8.4, -46, -90), (-8.4, 20, 90), (8.4, 8, -90)]:
@@ -125,10 +125,10 @@ def level2(prefabs):
 
     # ---- sign boards ("PoleMe")
     for prefab, x, z, yaw in [
-        ("SignBoard_Burger", -9.6, -50, 90), ("SignBoard_Stop", 6.8, -22, 180), ("SignBoard_Arrow", -6.8, -22, 180),
-        ("SignBoard_Surf", 9.6, -30, -90), ("SignBoard_Hotel", -9.6, 10, 90), ("SignBoard_IceCream", -16, 33, 180),
+        ("SignBoard_Burger", -9.6, -40, 90), ("SignBoard_Stop", 6.8, -22, 180), ("SignBoard_Arrow", -6.8, -22, 180),
+        ("SignBoard_Surf", 9.6, -28.5, -90), ("SignBoard_Hotel", -9.6, 10, 90), ("SignBoard_IceCream", -24, 33, 180),
         ("SignBoard_Pizza", 36.5, 12, -90), ("SignBoard_Stop", 6.8, 22.8, 0), ("SignBoard_Arrow", -37.6, -13.2, 180),
-        ("SignBoard_Cinema", 46.5, -46, -90), ("SignBoard_Surf", 22, 33, 180), ("SignBoard_Stop", 37.6, 22.8, 0),
+        ("SignBoard_Cinema", 47, -46, -90), ("SignBoard_Surf", 26, 33, 180), ("SignBoard_Stop", 37.6, 22.8, 0),
     ]:
         t.add(prefab, x, z, yaw)
 

@@ -148,7 +148,7 @@ def level1(prefabs):
         for z in ([-44, -28, -8, 12, 38, 50] if x < 0 else [-40, -10, 14, 36, 48, 58]):
             t.add(kinds[k % 4], x, z)
             k += 1
-    for x, z in [(-41.8, -32), (-41.8, 42), (41.8, -40), (41.8, 8), (-34.2, 10), (34.2, 40)]:
+    for x, z in [(-42.8, -32), (-42.8, 42), (42.8, -40), (42.8, 8), (-33.2, 10), (33.2, 40)]:
         t.add(kinds[k % 4], x, z)
         k += 1
     # Park trees and garden trees
@@ -179,20 +179,20 @@ def level1(prefabs):
         t.add("Gas_Tank", x, z, 90 if x > 20 else 0)
     for x, z in [(10.5, -30.5), (29, -31), (29, -12)]:
         t.add("FireBarrel", x, z)
-    for x, z, yaw in [(12, -33, 0), (13.4, -33, 15), (12.6, -31.7, 40), (-47, 28, 0)]:
+    for x, z, yaw in [(12, -33, 0), (13.4, -33, 15), (12.9, -31.2, 40), (-47, 28, 0)]:
         t.add("Crate", x, z, yaw)
-    for x, z in [(8.8, -24.2), (8.8, -15.8), (-8.8, -24.2), (4.0, -28), (4.0, -26)]:
+    for x, z in [(8.8, -24.2), (8.8, -15.8), (-8.8, -24.2), (-4.0, -27.5), (-4.0, -25.8)]:
         t.add("TrafficCone", x, z)
     for x, z in [(-6.3, -22.0), (6.3, 21.5), (-41.5, -22.4), (41.5, 28.0)]:
         t.add("Hydrant", x, z)
 
     # ---- walls and fences along the front gardens
-    for z in (-55, -45, -42, -32):
+    for z in (-54, -47.5, -40.5, -26.0 - 7.5):
         t.add("Fence_Picket", -10, z, 90)
     for z in (36, 46, 57):
         t.add("Wall_Stone", -10, z, 90)
         t.add("Wall_Brick", 10, z, 90)
-    for x in (14, 20, 26):
+    for x in (13.8, 20.1, 26.4):
         t.add("Wall_Brick", x, -28, 0)
     for z in (-45, 0, 42):
         t.add("Fence_Picket", -46, z, 90)
@@ -210,7 +210,7 @@ def level1(prefabs):
         t.add("Bench", x, z, yaw)
     for x, z in [(8.8, -9), (8.8, 16), (-8.8, -4), (-16, 8.5)]:
         t.add("TrashBin", x, z)
-    for x, z in [(-9.8, -47.5), (-9.8, -39), (-9.8, 43), (9.8, 50), (-45.5, -45), (45.5, 40)]:
+    for x, z in [(-9.0, -47.5), (-9.0, -39), (-9.0, 43), (9.0, 50), (-45.0, -45), (45.0, 40)]:
         t.add("Mailbox", x, z)
 
     # ---- sign boards ("PoleMe")

@@ -200,7 +200,7 @@ def tree_palm(lean=1.0):
                          (tx + f[0] * reach * 0.9, ty - 0.35, f[2] * reach * 0.9),
                          (0.8, 0.08, 3.2), euler=(22, yaw, 0)))
     kids.append(part("Coconuts", "sphere", "#6d4c2f", (tx, ty - 0.45, 0), (0.8, 0.45, 0.8)))
-    return obj("PalmTree", tag="Tree", components=[box((1.4, 6.0, 1.4), (0.5, 3.0, 0))], children=kids)
+    return obj("PalmTree", tag="Tree", components=[box((1.1, 6.0, 1.1), (0.2, 3.0, 0))], children=kids)
 
 
 PREFABS["Tree_Round"] = lambda: tree_round(P.LEAF[0])

@@ -153,3 +153,88 @@ class Town:
     # ------------------------------------------------------------ report
     def summary(self):
         return dict(self.counts)
+
+
+# ---------------------------------------------------------------- layout checks
+def _footprint(prefab, x, z, yaw):
+    """Corners (x, z) of the prefab's collider seen from above, or None."""
+    for c in prefab.get("components", []):
+        if c["type"] == "BoxCollider":
+            sx, _, sz = c["size"]
+            cx, _, cz = c.get("center", [0, 0, 0])
+        elif c["type"] == "CapsuleCollider":
+            rr = c["radius"]
+            sx = sz = 2 * rr
+            cx, _, cz = c.get("center", [0, 0, 0])
+        else:
+            continue
+        a = math.radians(yaw)
+        ca, sa = math.cos(a), math.sin(a)
+        pts = []
+        for dx, dz in ((-sx / 2, -sz / 2), (sx / 2, -sz / 2), (sx / 2, sz / 2), (-sx / 2, sz / 2)):
+            lx, lz = cx + dx, cz + dz
+            # Yaw turns +z towards +x.
+            pts.append((x + lx * ca + lz * sa, z - lx * sa + lz * ca))
+        return pts
+    return None
+
+
+def _separated(a, b):
+    for poly in (a, b):
+        for i in range(4):
+            p, q = poly[i], poly[(i + 1) % 4]
+            nx, nz = q[1] - p[1], p[0] - q[0]
+            pa = [nx * v[0] + nz * v[1] for v in a]
+            pb = [nx * v[0] + nz * v[1] for v in b]
+            if max(pa) < min(pb) or max(pb) < min(pa):
+                return True
+    return False
+
+
+def overlaps(town):
+    """Pairs of props whose colliders overlap at the start (they would burst apart)."""
+    shapes = []
+    for o in town.props:
+        pre = town.prefabs[o["prefab"]]
+        pos = o.get("position", [0, 0, 0])
+        yaw = o.get("euler", [0, 0, 0])[1]
+        fp = _footprint(pre, pos[0], pos[2], yaw)
+        if fp:
+            shapes.append((o["name"], fp))
+    out = []
+    for i in range(len(shapes)):
+        for j in range(i + 1, len(shapes)):
+            a, b = shapes[i][1], shapes[j][1]
+            if abs(a[0][0] - b[0][0]) > 20 or abs(a[0][1] - b[0][1]) > 20:
+                continue
+            if not _separated(a, b):
+                out.append((shapes[i][0], shapes[j][0]))
+    return out
+
+
+ROAD_WORDS = ("Road", "Street", "Lane", "Boulevard", "Junction")  # discs are checked by eye
+OFF_ROAD_TAGS = ("Villas", "Tree", "Walls", "PowerPole", "Fire")
+
+
+def on_roads(town):
+    """Buildings, trees, walls, poles and fires standing on a carriageway."""
+    roads = []
+    for s in town.static:
+        if not any(w in s["name"] for w in ROAD_WORDS) or "Pavement" in s["name"]:
+            continue
+        pos = s.get("position", [0, 0, 0])
+        sc = s.get("scale", [1, 1, 1])
+        yaw = s.get("euler", [0, 0, 0])[1]
+        shape = {"components": [{"type": "BoxCollider", "size": [sc[0], 1, sc[2]]}]}
+        roads.append((s["name"], _footprint(shape, pos[0], pos[2], yaw)))
+    out = []
+    for o in town.props:
+        pre = town.prefabs[o["prefab"]]
+        if pre.get("tag") not in OFF_ROAD_TAGS:
+            continue
+        pos = o.get("position", [0, 0, 0])
+        fp = _footprint(pre, pos[0], pos[2], o.get("euler", [0, 0, 0])[1])
+        for name, road in roads:
+            if fp and not _separated(fp, road):
+                out.append((o["name"], name))
+    return out
