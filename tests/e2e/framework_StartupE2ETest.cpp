@@ -138,16 +138,33 @@ std::vector<std::string> pointedAt(const MakerServerProcess& server) {
     };
 }
 
+// Closes the menu ad as the player would (its close control runs MenuAdHandler_Nimbrel.Close),
+// when "BaseScene" shows one; false when there is none to close.
+bool closeMenuAd(test::GameProcess& game) {
+    const json all = game.send({{"cmd", "objects"}, {"active", true}});
+    for (const json& o : all.value("objects", json::array())) {
+        for (const json& c : o["components"]) {
+            if (c != "MenuAdHandler_Nimbrel") continue;
+            const json r = game.send({{"cmd", "call"}, {"object", o["path"]}, {"component", c}, {"method", "Close"}});
+            return r.value("ok", false);
+        }
+    }
+    return false;
+}
+
 // Steps one frame at a time, giving the loopback server a moment between frames as a
 // real-time run would, until `done` holds; returns every scene the game was in, in order.
+// A menu ad in "BaseScene" is closed after it has been up for a second.
 std::vector<std::string> stepThrough(test::GameProcess& game, const std::function<bool(const json&)>& done,
                                      int maxFrames = 900) {
     std::vector<std::string> scenes;
     json s = game.state();
+    int inBaseScene = 0;
     for (int i = 0; i < maxFrames; ++i) {
         const std::string scene = s.value("scene", "?");
         if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
         if (done(s)) break;
+        if (scene == "BaseScene" && ++inBaseScene == 60) closeMenuAd(game);
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
         s = game.step(1);
         if (!s.value("ok", false)) break;

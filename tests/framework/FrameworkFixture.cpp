@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -30,12 +31,49 @@ void FrameworkFixture::restartGame() {
     scenes_.clear();
 }
 
+namespace {
+
+// The start-up's own components. Services built elsewhere (the ad mediation and networks,
+// the menu ad, sign-in, ...) are left out, so every test sees the chain with them missing,
+// the path each of them must keep working.
+const std::set<std::string> kStartupComponents = {
+    "PluginManager",   "InternetHandler",           "ServerDataHandler",     "GameDataHandler",
+    "MainThread",      "TrackInstallsHandler",      "NimbrelLibHandler_Nimbrel", "BridgeManager_Nimbrel",
+    "NativeFunctionalities", "BaseSceneHandOver",
+};
+
+void keepStartupComponents(std::vector<eng::ObjectDesc>& objects) {
+    for (eng::ObjectDesc& o : objects) {
+        std::erase_if(o.components, [](const eng::ComponentDesc& c) { return !kStartupComponents.count(c.type); });
+        keepStartupComponents(o.children);
+    }
+}
+
+bool hasComponent(const std::vector<eng::ObjectDesc>& objects, const std::string& type) {
+    for (const eng::ObjectDesc& o : objects) {
+        for (const eng::ComponentDesc& c : o.components)
+            if (c.type == type) return true;
+        if (hasComponent(o.children, type)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void FrameworkFixture::installSceneReader() {
-    // Scene files as usual, plus "TestGame": an empty scene standing in for the game's first.
+    // Scene files as usual (the framework's two reduced to the start-up's components), plus
+    // "TestGame": an empty scene standing in for the game's first.
     eng::World::current().setSceneReader([](const std::string& name) -> std::function<void()> {
         if (name == "TestGame") return [] { eng::World::current().setCurrentScene("TestGame", -1); };
         try {
             auto desc = std::make_shared<eng::SceneDesc>(eng::SceneLoader::readScene(name));
+            if (name == "Init" || name == "BaseScene") keepStartupComponents(desc->objects);
+            if (name == "BaseScene" && !hasComponent(desc->objects, "BaseSceneHandOver")) {
+                eng::ObjectDesc handOver;
+                handOver.name = "BaseSceneHandOver";
+                handOver.components.push_back(eng::ComponentDesc{"BaseSceneHandOver"});
+                desc->objects.push_back(handOver);
+            }
             return [desc] { eng::SceneLoader::build(*desc); };
         } catch (const std::exception& e) {
             eng::Log::error(std::string("scene load failed: ") + e.what());

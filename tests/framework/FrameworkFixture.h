@@ -1,5 +1,6 @@
 // Boots the engine headless with every component registered, loads the framework's scene 0
-// ("Init") with settings pointed at a loopback server, and steps frames by hand. Network
+// ("Init", reduced to the start-up's own components) with settings pointed at a loopback
+// server, and steps frames by hand. Network
 // answers are awaited between frames (no frame time passes while waiting), so what a test
 // sees depends on frame time only.
 #pragma once
