@@ -1,12 +1,14 @@
 // maker-server: the maker's web server for local runs and tests.
-//   maker-server [--root DIR] [--port N] [--until-stdin-closes]
+//   maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]
 //   maker-server --write-promo-image FILE
 // Prints "maker-server: listening on http://127.0.0.1:PORT" once it accepts connections
-// (--port 0 picks a free port). With --until-stdin-closes it stops when its standard input
-// ends, so a test that starts it cannot leave it behind.
+// (--port 0 picks a free port) and, with --port-file, writes the port number to FILE.
+// With --until-stdin-closes it stops when its standard input ends, so a test that starts it
+// cannot leave it behind.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -25,14 +27,16 @@ int main(int argc, char** argv) {
     std::string root = DS_SERVER_ROOT;
     int port = 8642;
     bool untilStdinCloses = false;
+    std::string portFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--root" && i + 1 < argc) root = argv[++i];
         else if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (a == "--until-stdin-closes") untilStdinCloses = true;
+        else if (a == "--port-file" && i + 1 < argc) portFile = argv[++i];
         else if (a == "--write-promo-image" && i + 1 < argc) return writePromoImage(argv[++i]) ? 0 : 1;
         else {
-            std::fprintf(stderr, "usage: maker-server [--root DIR] [--port N] [--until-stdin-closes]\n"
+            std::fprintf(stderr, "usage: maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]\n"
                                  "       maker-server --write-promo-image FILE\n");
             return 2;
         }
@@ -55,6 +59,12 @@ int main(int argc, char** argv) {
             server.stop();
         });
         watcher.detach();
+    }
+    if (!portFile.empty()) {
+        // Written whole under another name and renamed, so a reader never sees half a number.
+        const std::string temp = portFile + ".tmp";
+        std::ofstream(temp) << bound << "\n";
+        std::rename(temp.c_str(), portFile.c_str());
     }
     std::printf("maker-server: listening on %s (files from %s)\n", server.host().c_str(), root.c_str());
     std::fflush(stdout);
