@@ -86,6 +86,9 @@ void MenuAdHandler_Nimbrel::LoadAd() {
             if (admob && admob->IsInterstitialLoaded()) {
                 admob->ShowInterstialAd();
                 isAdLoaded = true;
+                // The start-up's interstitial is in the mediation's pipeline too; shown here it
+                // is used up, and left there it would refuse the game's first request.
+                if (AdMediation* m = AdMediation::Instance; m && m->LoadedAd == ADS::ADMOB) m->LoadedAd = ADS::NONE;
                 return;
             }
             PresentAdIndex += 1;
