@@ -60,7 +60,7 @@ def main():
         have = town.summary()
         line = ", ".join("%s %d/%d" % (k, have.get(k, 0), need[k]) for k in KINDS)
         print("%s: %s; %d props, %d static pieces" % (name, line, len(town.props), len(town.static)))
-        for a, b in town_mod.overlaps(town) + town_mod.on_roads(town):
+        for a, b in town_mod.overlaps(town) + town_mod.on_roads(town) + town_mod.route_blockers(town):
             print("  %s and %s overlap" % (a, b))
         for k in KINDS:
             if have.get(k, 0) < need[k]:

@@ -105,12 +105,12 @@ def level2(prefabs):
         t.add("Fence_Picket", -48.8, z, 90)
         t.add("Fence_Picket", 48.8, z, 90)
     for x in (-56, -30, -18, 18, 30, 56):
-        t.add("StreetLamp", x, 33.2, 180)
+        t.add("StreetLamp", x, 34.7, 180)
     for x, z, yaw in [(-8.4, -28, 90), (8.4, -46, -90), (-8.4, 20, 90), (8.4, 8, -90)]:
         t.add("StreetLamp", x, z, yaw)
-    for x, z, yaw in [(-40, 33.5, 0), (-8, 33.5, 0), (14, 33.5, 0), (44, 33.5, 0), (3, -3, 180)]:
+    for x, z, yaw in [(-40, 34.9, 0), (-8, 34.9, 0), (14, 34.9, 0), (44, 34.9, 0), (3, -3, 180)]:
         t.add("Bench", x, z, yaw)
-    for x, z in [(-20, 33.4), (20, 33.4), (8.5, -16)]:
+    for x, z in [(-20, 34.7), (20, 34.7), (8.5, -16)]:
         t.add("TrashBin", x, z)
     for x, z in [(-8.6, 4.2), (8.6, -25), (-38, -12.5), (38, -3.4), (11, 2)]:
         t.add("TrafficCone", x, z)
@@ -126,9 +126,9 @@ def level2(prefabs):
     # ---- sign boards ("PoleMe")
     for prefab, x, z, yaw in [
         ("SignBoard_Burger", -9.6, -40, 90), ("SignBoard_Stop", 6.8, -22, 180), ("SignBoard_Arrow", -6.8, -22, 180),
-        ("SignBoard_Surf", 9.6, -28.5, -90), ("SignBoard_Hotel", -9.6, 10, 90), ("SignBoard_IceCream", -24, 33, 180),
+        ("SignBoard_Surf", 9.6, -28.5, -90), ("SignBoard_Hotel", -9.6, 10, 90), ("SignBoard_IceCream", -24, 36.2, 180),
         ("SignBoard_Pizza", 36.5, 12, -90), ("SignBoard_Stop", 6.8, 22.8, 0), ("SignBoard_Arrow", -37.6, -13.2, 180),
-        ("SignBoard_Cinema", 47, -46, -90), ("SignBoard_Surf", 26, 33, 180), ("SignBoard_Stop", 37.6, 22.8, 0),
+        ("SignBoard_Cinema", 47, -46, -90), ("SignBoard_Surf", 26, 36.2, 180), ("SignBoard_Stop", 37.6, 22.8, 0),
     ]:
         t.add(prefab, x, z, yaw)
 
@@ -136,9 +136,9 @@ def level2(prefabs):
     cars = ["Car_Sedan_Red", "Car_Hatch_Yellow", "Car_Van_Orange", "Car_Sedan_Blue", "Car_Pickup_Purple",
             "Car_Hatch_Green", "Car_Sedan_White", "Car_Van_Teal", "Car_Hatch_Pink", "Car_Pickup_Black"]
     spots = [(5.3, -45, 0), (-5.3, -40, 180), (5.3, -34, 0), (5.3, -24.5, 0), (-5.3, 14, 180), (5.3, 17, 0),
-             (-24, -5.2, 90), (-34, -10.8, 270), (24, -10.8, 270), (-30, 30.8, 90), (16, 25.2, 270), (-44.4, -44, 0)]
+             (-24, -5.2, 90), (-34, -10.8, 270), (24, -10.8, 270), (-30, 31.4, 90), (-44.4, -44, 0)]
     spots += [(14.8 + i * 3.6, 14.5, 0) for i in range(5)]
-    spots += [(16, 5.5, 90), (27, 5.5, 90)]
+    spots += [(16, 5.5, 90), (23.3, 5.5, 90), (30.6, 5.5, 90)]
     for i, (x, z, yaw) in enumerate(spots):
         t.add(cars[i % len(cars)], x, z, yaw)
 
@@ -148,31 +148,31 @@ def level2(prefabs):
     for i, (x, z, yaw) in enumerate([
         (7.4, -47, 240), (-7.4, -42, 120), (2.4, -37, 180), (7.4, -20, 200), (-7.4, -16, 140), (-7.4, 8, 100),
         (-14, 38, 180), (-2, 37, 200), (10, 40, 150), (30, 37, 170), (-40, 38, 190), (30, 10, 270), (20, 18, 180),
-        (-44.8, -20, 90), (44.8, -14, 270),
+        (-44.8, -20, 90), (46.8, -14, 270),
     ]):
         t.add(people[i % len(people)], x, z, yaw)
 
     # ---- cars and people on routes
     routes, walkers = [], []
     for args in [
-        ("DrivingCar_Bus", "wpobstacle", "BusHarbour", [(56, -10.4), (16, -10.4)], 5, False, 270),
-        ("DrivingCar_Taxi", "wpobstacle", "TaxiBoulevard", [(-3.6, -22), (-3.6, -58)], 6, False, 180),
+        ("DrivingCar_Bus", "wpobstacle", "BusHarbour", [(56, -6.4), (16, -6.4)], 5, False, 270),
+        ("DrivingCar_Taxi", "wpobstacle", "TaxiBoulevard", [(-2.9, -22), (-2.9, -58)], 6, False, 180),
         ("DrivingCar_Police", "wpObstacle2", "PoliceWest", [(-40.2, -56), (-40.2, 20)], 7, True, 0),
-        ("DrivingCar_Sedan", "wpObstacle3", "SedanCoast", [(-56, 30.4), (56, 30.4)], 7, True, 90),
+        ("DrivingCar_Sedan", "wpObstacle3", "SedanCoast", [(-56, 28.9), (56, 28.9)], 7, True, 90),
         ("DrivingCar_Hatch", "wpObstacle4", "HatchEast", [(43.8, 20), (43.8, -56)], 6, True, 180),
-        ("DrivingCar_Taxi", "wpObstacle3", "TaxiCoast", [(50, 25.6), (-50, 25.6)], 6, True, 270),
-        ("WalkingPerson_C", "wpObstacle4", "StrollPromenade", [(-50, 33.2), (50, 33.2)], 1.4, True, 90),
-        ("WalkingPerson_A", "wpObstacle2", "StrollHarbour", [(-56, -14.2), (-16, -14.2)], 1.3, True, 90),
+        ("DrivingCar_Taxi", "wpObstacle3", "TaxiCoast", [(50, 26.4), (-50, 26.4)], 6, True, 270),
+        ("WalkingPerson_C", "wpObstacle4", "StrollPromenade", [(-50, 33.0), (50, 33.0)], 1.4, True, 90),
+        ("WalkingPerson_A", "wpObstacle2", "StrollHarbour", [(-46, -14.2), (-16, -14.2)], 1.3, True, 90),
     ]:
         r, _ = waypoint_walker(t, *args)
         routes.append(r)
     walkers.append(triggered_walker(t, "CrossingWalker", "charmoving2", -7.6, -31,
                                     [("Person_Purple", 0, 0, 90, "walk")], (7.6, -31), 1.6, "person_walker"))
-    walkers.append(triggered_walker(t, "StrollingPair", "charmoving1", -34, -3.2,
+    walkers.append(triggered_walker(t, "StrollingPair", "charmoving1", -34, -1.6,
                                     [("Person_Cyan", 0, 0, 90, "walk"), ("Person_Red", 0, 0.9, 90, "walk")],
-                                    (-14, -3.2), 1.2, "pair_walker"))
-    walkers.append(triggered_walker(t, "Jogger", "charmoving", 0, -2.6,
-                                    [("Person_Yellow", 0, 0, 90, "jog")], (1, -2.6), 1.0, "person_walker"))
+                                    (-14, -1.6), 1.2, "pair_walker"))
+    walkers.append(triggered_walker(t, "Jogger", "charmoving", 0, -4,
+                                    [("Person_Yellow", 0, 0, 90, "jog")], (1, -4), 1.0, "person_walker"))
     triggers = [trigger("trigger1", 3.6, -42, 5.2, 2), trigger("trigger2", -20, -8, 2, 9),
                 trigger("trigger3", 3.6, 12, 5.2, 2), trigger("trigger4", 20, -8, 2, 9)]
     return scene(t, (3.6, -54), 0, routes, triggers, walkers, help_panel=False), t

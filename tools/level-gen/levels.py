@@ -76,6 +76,8 @@ def route(name, points):
 
 
 def waypoint_walker(town, prefab, walker, route_name, points, speed, loop, yaw):
+    for i, p in enumerate(points):
+        town.route_points["Routes/%sRoute/WP%d" % (route_name, i)] = p
     o = town.add(prefab, points[0][0], points[0][1], yaw, name=route_name, components=[comp(
         walker, waypoints=["Routes/%sRoute/WP%d" % (route_name, i) for i in range(len(points))],
         waypointRadius=1, speed=speed, loop=loop)])
@@ -144,7 +146,7 @@ def level1(prefabs):
     # ---- trees along Main Street and the lanes ("Tree" counts for the trees target)
     kinds = ["Tree_Round", "Tree_Round_Light", "Tree_Autumn", "Tree_Pine"]
     k = 0
-    for x in (-6.6, 6.6):
+    for x in (-6.9, 6.6):
         for z in ([-44, -28, -8, 12, 38, 50] if x < 0 else [-40, -10, 14, 36, 48, 58]):
             t.add(kinds[k % 4], x, z)
             k += 1
@@ -179,11 +181,11 @@ def level1(prefabs):
         t.add("Gas_Tank", x, z, 90 if x > 20 else 0)
     for x, z in [(10.5, -30.5), (29, -31), (29, -12)]:
         t.add("FireBarrel", x, z)
-    for x, z, yaw in [(12, -33, 0), (13.4, -33, 15), (12.9, -31.2, 40), (-47, 28, 0)]:
+    for x, z, yaw in [(12, -33, 0), (13.4, -33, 15), (12.9, -31.2, 40), (-47, 33, 0)]:
         t.add("Crate", x, z, yaw)
     for x, z in [(8.8, -24.2), (8.8, -15.8), (-8.8, -24.2), (-4.0, -27.5), (-4.0, -25.8)]:
         t.add("TrafficCone", x, z)
-    for x, z in [(-6.3, -22.0), (6.3, 21.5), (-41.5, -22.4), (41.5, 28.0)]:
+    for x, z in [(-8.8, -12.8), (6.3, 17.0), (-44.6, -26.8), (44.6, 32.5)]:
         t.add("Hydrant", x, z)
 
     # ---- walls and fences along the front gardens
@@ -216,7 +218,7 @@ def level1(prefabs):
     # ---- sign boards ("PoleMe")
     for prefab, x, z, yaw in [
         ("SignBoard_Burger", 9.6, -37, -90), ("SignBoard_Stop", 6.4, -25.6, 180), ("SignBoard_Arrow", -6.4, -25.6, 180),
-        ("SignBoard_Pizza", -9.6, -4, 90), ("SignBoard_IceCream", 9.6, 24.6, -90), ("SignBoard_Stop", -6.4, 19.4, 180),
+        ("SignBoard_Pizza", -9.6, -4, 90), ("SignBoard_IceCream", 9.6, 12.5, -90), ("SignBoard_Stop", -6.4, 19.4, 180),
         ("SignBoard_Cinema", -9.6, 30, 90), ("SignBoard_Arrow", 6.4, 31.6, 0), ("SignBoard_Stop", -34.6, -25.4, 180),
         ("SignBoard_Arrow", 34.6, 31.4, 0), ("SignBoard_Burger", -44.5, 8, 90),
     ]:
@@ -228,7 +230,7 @@ def level1(prefabs):
     for i, (x, z, yaw) in enumerate([
         (3.6, -45, 0), (-3.6, -40, 180), (3.6, -29, 0), (-3.6, -9, 180), (3.6, 2, 0), (-3.6, 13, 180),
         (3.6, 40, 0), (-3.6, 48, 180), (-20, -17.2, 90), (-29, -22.8, 270), (20, -22.8, 270), (29, -17.2, 90),
-        (-15, 27.8, 90), (15, 22.2, 270), (-36, 45, 0), (40, -30, 180),
+        (-15, 27.8, 90), (15, 22.2, 270), (-39.8, 45, 0), (36.2, -30, 180),
     ]):
         t.add(cars[i % len(cars)], x, z, yaw)
 
@@ -236,21 +238,21 @@ def level1(prefabs):
     people = ["Person_Red", "Person_Blue", "Person_Yellow", "Person_Green", "Person_Orange", "Person_Purple",
               "Person_Cyan", "Person_Pink"]
     for i, (x, z, yaw) in enumerate([
-        (-1.5, -40, 180), (6.2, -42, 200), (-6.2, -31, 150), (6.2, -7, 250), (-6.2, 3, 120), (1.8, 9, 180),
-        (-21, -6, 20), (-14, 12, 220), (6.2, 38, 240), (-36, -38, 180), (40, 2, 200), (11, -36, 270),
+        (-1.5, -40, 180), (6.2, -42, 200), (-6.2, -31, 150), (6.2, -7, 250), (-6.2, 3, 120), (-1.5, 9, 180),
+        (-21, -6, 20), (-14, 12, 220), (6.2, 38, 240), (-42.6, -38, 180), (42.6, 2, 200), (11, -36, 270),
     ]):
         t.add(people[i % len(people)], x, z, yaw)
 
     # ---- cars and people on routes, started by the trigger volumes
     routes, walkers = [], []
     for args in [
-        ("DrivingCar_Taxi", "wpobstacle", "TaxiOak", [(52, -22), (-52, -22)], 7, True, 270),
-        ("DrivingCar_Bus", "wpobstacle", "BusMain", [(2.4, 56), (2.4, -6)], 5, False, 180),
+        ("DrivingCar_Taxi", "wpobstacle", "TaxiOak", [(52, -20), (-52, -20)], 7, True, 270),
+        ("DrivingCar_Bus", "wpobstacle", "BusMain", [(0.5, 56), (0.5, -6)], 5, False, 180),
         ("DrivingCar_Hatch", "wpObstacle2", "HatchEast", [(39.8, -54), (39.8, 54)], 6, True, 0),
         ("DrivingCar_Sedan", "wpObstacle3", "SedanWest", [(-36.2, 54), (-36.2, -54)], 6, True, 180),
-        ("DrivingCar_Police", "wpObstacle4", "PoliceElm", [(-52, 27.2), (52, 27.2)], 8, True, 90),
-        ("WalkingPerson_A", "wpObstacle4", "StrollMain", [(-6.3, 33), (-6.3, 58)], 1.4, True, 0),
-        ("WalkingPerson_B", "wpObstacle2", "StrollOak", [(14, -14.6), (48, -14.6)], 1.3, True, 90),
+        ("DrivingCar_Police", "wpObstacle4", "PoliceElm", [(-52, 25), (52, 25)], 8, True, 90),
+        ("WalkingPerson_A", "wpObstacle4", "StrollMain", [(-5.4, 33), (-5.4, 58)], 1.4, True, 0),
+        ("WalkingPerson_B", "wpObstacle2", "StrollOak", [(14, -15.5), (48, -15.5)], 1.3, True, 90),
     ]:
         r, _ = waypoint_walker(t, *args)
         routes.append(r)
@@ -259,8 +261,8 @@ def level1(prefabs):
     walkers.append(triggered_walker(t, "StrollingPair", "charmoving1", 16, -13.2,
                                     [("Person_Blue", 0, 0, 90, "walk"), ("Person_Pink", 0, 0.9, 90, "walk")],
                                     (30, -13.2), 1.2, "pair_walker"))
-    walkers.append(triggered_walker(t, "Jogger", "charmoving", -20, 9.5,
-                                    [("Person_Green", 0, 0, 90, "jog")], (-19, 9.5), 1.0, "person_walker"))
+    walkers.append(triggered_walker(t, "Jogger", "charmoving", -20, 7,
+                                    [("Person_Green", 0, 0, 90, "jog")], (-19, 7), 1.0, "person_walker"))
     triggers = [trigger("trigger1", 0, -42, 10, 2), trigger("trigger2", 22, -20, 2, 8),
                 trigger("trigger3", -22, -20, 2, 8), trigger("trigger4", 0, -8, 10, 2)]
     return scene(t, (0, -49), 0, routes, triggers, walkers, help_panel=True), t

@@ -31,6 +31,7 @@ class Town:
         self.counts = collections.Counter()
         self.numbers = collections.Counter()
         self.target_positions = collections.defaultdict(list)
+        self.route_points = {}      # "Routes/<route>/WP<i>" -> (x, z)
 
     # ------------------------------------------------------------ props
     def add(self, prefab, x, z, yaw=0.0, name=None, y=0.0, components=None, extra_children=None, tag=None):
@@ -237,4 +238,38 @@ def on_roads(town):
         for name, road in roads:
             if fp and not _separated(fp, road):
                 out.append((o["name"], name))
+    return out
+
+
+def route_blockers(town):
+    """Props standing in the way of a walker's route (the walker's own width swept along it).
+    Walkers move by their transform and pass through what they meet, which looks wrong."""
+    out = []
+    for o in town.props:
+        walker = next((c for c in o.get("components", []) if "waypoints" in c), None)
+        if not walker:
+            continue
+        pre = town.prefabs[o["prefab"]]
+        width = 1.0
+        for c in pre.get("components", []):
+            if c["type"] == "BoxCollider":
+                width = max(c["size"][0], 0.5)
+            elif c["type"] == "CapsuleCollider":
+                width = 2 * c["radius"]
+        pts = [town.route_points[p] for p in walker["waypoints"]]
+        if walker.get("loop") and len(pts) > 2:
+            pts.append(pts[0])
+        for a, b in zip(pts, pts[1:]):
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            shape = {"components": [{"type": "BoxCollider", "size": [width, 1, length + width]}]}
+            lane = _footprint(shape, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, yaw)
+            for p in town.props:
+                if p is o:
+                    continue
+                ppre = town.prefabs[p["prefab"]]
+                pos = p.get("position", [0, 0, 0])
+                fp = _footprint(ppre, pos[0], pos[2], p.get("euler", [0, 0, 0])[1])
+                if fp and not _separated(fp, lane):
+                    out.append((o["name"], p["name"]))
     return out
