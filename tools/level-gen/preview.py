@@ -41,6 +41,12 @@ for i, n in enumerate(names):
         if c["type"] == "Animation":
             c["clip"] = clip
     o["tag"] = "Untagged"
+    for c in o["components"]:
+        if c["type"] == "ParticleSystem":  # effects wait for a contact in the game; here they repeat
+            c["playOnAwake"] = True
+            c["loop"] = True
+            if not c.get("rateOverTime"):
+                c["rateOverTime"] = c.get("burstCount", 30) * 2
     objects.append(o)
 
 width = (len(names) - 1) * spacing

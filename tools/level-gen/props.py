@@ -435,7 +435,7 @@ def deck_chair():
 def fountain():
     return obj("Fountain", tag="Objects", components=[box((5.0, 1.0, 5.0), (0, 0.5, 0))], children=[
         part("Basin", "cylinder", P.PAVEMENT, (0, 0.4, 0), (5.0, 0.4, 5.0)),
-        part("Water", "cylinder", P.WATER, (0, 0.72, 0), (4.4, 0.05, 4.4), **tex("water")),
+        part("Water", "cylinder", P.WATER, (0, 0.83, 0), (4.4, 0.03, 4.4), **tex("water")),
         part("Column", "cylinder", P.PAVEMENT, (0, 1.3, 0), (0.6, 0.9, 0.6)),
         part("Bowl", "cylinder", P.PAVEMENT, (0, 2.2, 0), (1.8, 0.12, 1.8)),
         obj("Spray", position=(0, 2.4, 0), components=[comp(
@@ -582,21 +582,21 @@ PREFABS["WalkingPerson_C"] = lambda: walking_person(P.SHIRTS[5], P.TROUSERS[4], 
 def blood():
     return obj("BloodParticle", components=[comp(
         "ParticleSystem", loop=False, playOnAwake=False, duration=0.6, startLifetime=0.9, startSpeed=5.0,
-        startSize=0.45, endSize=0.12, startColor=[0.85, 0.05, 0.05, 1], endColor=[0.45, 0.0, 0.0, 0],
+        startSize=0.6, endSize=0.15, startColor=[0.85, 0.05, 0.05, 1], endColor=[0.45, 0.0, 0.0, 0],
         rateOverTime=0, burstCount=45, gravityModifier=1.2, spread=1.2)])
 
 
 @prefab("Explosion")
 def explosion():
     return obj("Explosion", components=[comp(
-        "ParticleSystem", loop=False, playOnAwake=False, duration=0.8, startLifetime=1.1, startSpeed=7.0,
-        startSize=1.6, endSize=0.3, startColor=[1.0, 0.85, 0.3, 1], endColor=[0.8, 0.2, 0.05, 0],
-        rateOverTime=0, burstCount=70, gravityModifier=-0.25, spread=2.0, additive=True)])
+        "ParticleSystem", loop=False, playOnAwake=False, duration=0.8, startLifetime=1.2, startSpeed=6.0,
+        startSize=1.4, endSize=2.6, startColor=[1.0, 0.62, 0.12, 1], endColor=[0.3, 0.27, 0.27, 0],
+        rateOverTime=0, burstCount=60, gravityModifier=-0.35, spread=2.0, additive=False)])
 
 
 @prefab("MagmaBurst")
 def magma_burst():
     return obj("Magma Burst", components=[comp(
         "ParticleSystem", loop=False, playOnAwake=False, duration=0.5, startLifetime=0.7, startSpeed=9.0,
-        startSize=0.3, endSize=0.05, startColor=[1.0, 1.0, 0.7, 1], endColor=[0.3, 0.6, 1.0, 0],
+        startSize=0.55, endSize=0.08, startColor=[1.0, 0.9, 0.25, 1], endColor=[1.0, 0.35, 0.0, 0],
         rateOverTime=0, burstCount=60, gravityModifier=1.6, spread=1.0, additive=True)])
