@@ -132,6 +132,9 @@ def level2(prefabs):
     ]:
         t.add(prefab, x, z, yaw)
 
+    # A "keep left" sign in the boulevard's lane: level 2's sign lies on the dinosaur's way.
+    t.add("SignBoard_Arrow", 4.0, -41.5, 0)
+
     # ---- parked cars ("ParkingCars"): along the boulevard, Harbour Road and in the lot
     cars = ["Car_Sedan_Red", "Car_Hatch_Yellow", "Car_Van_Orange", "Car_Sedan_Blue", "Car_Pickup_Purple",
             "Car_Hatch_Green", "Car_Sedan_White", "Car_Van_Teal", "Car_Hatch_Pink", "Car_Pickup_Black"]

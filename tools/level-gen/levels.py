@@ -162,6 +162,10 @@ def level1(prefabs):
         k += 1
     for x, z in [(-12, -30), (-9, 21), (9, 21), (-48, -12), (48, -12)]:
         t.add("Bush", x, z)
+    # A planter in the middle of Main Street: the first tree on the dinosaur's way.
+    t.disc("PlanterBed", 0, -4, 1.6, P.CURB, 0.09)
+    t.disc("PlanterSoil", 0, -4, 1.35, P.SOIL, 0.1)
+    t.add("Tree_Round_Light", 0, -4)
 
     # ---- villas and shops
     villas = [
@@ -223,6 +227,11 @@ def level1(prefabs):
         ("SignBoard_Arrow", 34.6, 31.4, 0), ("SignBoard_Burger", -44.5, 8, 90),
     ]:
         t.add(prefab, x, z, yaw)
+    # Road works ahead of the start, and a car waiting at the zebra crossing: level 1's first
+    # targets lie on the dinosaur's way up Main Street.
+    t.add("SignBoard_Arrow", -1.2, -36.5, 0)
+    t.add("TrafficCone", -2.8, -37.2)
+    t.add("Car_Sedan_Blue", 1.3, -29.5, 0)
 
     # ---- parked cars ("ParkingCars")
     cars = ["Car_Sedan_Red", "Car_Hatch_Yellow", "Car_Van_Orange", "Car_Sedan_Blue", "Car_Pickup_Purple",
@@ -247,7 +256,7 @@ def level1(prefabs):
     routes, walkers = [], []
     for args in [
         ("DrivingCar_Taxi", "wpobstacle", "TaxiOak", [(52, -20), (-52, -20)], 7, True, 270),
-        ("DrivingCar_Bus", "wpobstacle", "BusMain", [(0.5, 56), (0.5, -6)], 5, False, 180),
+        ("DrivingCar_Bus", "wpobstacle", "BusMain", [(0.5, 56), (0.5, 11)], 5, False, 180),
         ("DrivingCar_Hatch", "wpObstacle2", "HatchEast", [(39.8, -54), (39.8, 54)], 6, True, 0),
         ("DrivingCar_Sedan", "wpObstacle3", "SedanWest", [(-36.2, 54), (-36.2, -54)], 6, True, 180),
         ("DrivingCar_Police", "wpObstacle4", "PoliceElm", [(-52, 25), (52, 25)], 8, True, 90),

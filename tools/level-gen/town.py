@@ -228,12 +228,15 @@ def on_roads(town):
         yaw = s.get("euler", [0, 0, 0])[1]
         shape = {"components": [{"type": "BoxCollider", "size": [sc[0], 1, sc[2]]}]}
         roads.append((s["name"], _footprint(shape, pos[0], pos[2], yaw)))
+    planters = [s.get("position", [0, 0, 0]) for s in town.static if s["name"].startswith("Planter")]
     out = []
     for o in town.props:
         pre = town.prefabs[o["prefab"]]
         if pre.get("tag") not in OFF_ROAD_TAGS:
             continue
         pos = o.get("position", [0, 0, 0])
+        if any(abs(pos[0] - p[0]) < 0.5 and abs(pos[2] - p[2]) < 0.5 for p in planters):
+            continue  # a tree in a planter on the road is meant to be there
         fp = _footprint(pre, pos[0], pos[2], o.get("euler", [0, 0, 0])[1])
         for name, road in roads:
             if fp and not _separated(fp, road):
