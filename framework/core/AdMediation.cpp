@@ -277,6 +277,7 @@ void AdMediation::RequestInterstitial(int32_t index) {
 }
 
 void AdMediation::dispatchInterstitial(ADS network) {
+    Log::error(std::string("Requesting interstitial from ") + networkName(network));
     switch (network) {
         case ADS::UNITY:
             if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestInterstitial();
@@ -339,6 +340,7 @@ void AdMediation::RequestRewardedVideoAd(int32_t index) {
 }
 
 void AdMediation::dispatchRewarded(ADS network) {
+    Log::error(std::string("Requesting rewarded video from ") + networkName(network));
     switch (network) {
         case ADS::UNITY:
             if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestRewardedVideo();
