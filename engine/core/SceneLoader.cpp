@@ -60,9 +60,21 @@ Json mergeInstance(const Json& prefab, const Json& inst) {
                 if (!merged) comps.push_back(c);
             }
         } else if (k == "children") {
+            // A child with a prefab child's name is merged into it (so an instance can add a
+            // component to a part of the prefab); other children are appended.
             Json& ch = out["children"];
             if (!ch.is_array()) ch = Json::array();
-            for (const Json& c : v) ch.push_back(c);
+            for (const Json& c : v) {
+                bool merged = false;
+                if (c.is_object() && c.contains("name") && !c.contains("prefab"))
+                    for (Json& pc : ch)
+                        if (pc.is_object() && pc.value("name", "") == c["name"]) {
+                            pc = mergeInstance(pc, c);
+                            merged = true;
+                            break;
+                        }
+                if (!merged) ch.push_back(c);
+            }
         } else {
             out[k] = v;
         }

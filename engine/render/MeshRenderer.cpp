@@ -43,7 +43,8 @@ LightDesc Light::describe() const {
 }
 
 void Light::Reflect(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type);
+    // "type" names the component class in scene files, so the light's kind is "lightType".
+    c.field("lightType", &Light::type);
     c.field("color", &Light::color);
     c.field("intensity", &Light::intensity);
     c.field("range", &Light::range);

@@ -1,5 +1,9 @@
 #include "engine/ui/ScreenOverlay.h"
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 #include "engine/render/PictureLibrary.h"
@@ -52,8 +56,10 @@ void drawLayoutImage(RenderDevice& device, const UIImage& image) {
 
 void drawLayoutText(RenderDevice& device, const UIText& text) {
     if (text.text.empty() || text.color.a <= 0) return;
-    const float size = text.fontSize * Canvas::pixelScale().y;
-    if (size <= 0) return;
+    // Text scales with its object, as images do, so a panel popping in from scale 0 hides it.
+    const float scale = std::abs(text.gameObject()->transform().lossyScale().y);
+    const float size = text.fontSize * Canvas::pixelScale().y * scale;
+    if (size < 1) return;
     const auto anchor = static_cast<TextAnchor>(std::clamp(text.alignment, 0, 8));
     device.drawText(text.text, anchorIn(text.screenRect(), anchor), size, text.color, anchor, text.bold,
                     outlineFor(text.outline, size));

@@ -87,6 +87,23 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
     EXPECT_EQ(Holder::awakes, 2);
 }
 
+TEST_F(SceneLoaderTest, InstanceChildrenMergeIntoPrefabChildrenByName) {
+    write("prefabs/Dino.json", R"({"name": "Dino", "children": [{"name": "Model", "tag": "DinoDie",
+        "components": [{"type": "Holder", "count": 1}]}]})");
+    SceneLoader::build(SceneLoader::parseScene("s", "s.json", R"({"objects": [
+        {"prefab": "Dino", "name": "Croc1", "children": [
+            {"name": "Model", "components": [{"type": "Holder", "label": "showroom"}]},
+            {"name": "Extra"}]}]})"));
+    GameObject* model = world().find("Croc1/Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->tag, "DinoDie") << "the prefab's settings stay";
+    ASSERT_EQ(model->GetComponents<Holder>().size(), 1u) << "merged, not added twice";
+    EXPECT_EQ(model->GetComponent<Holder>()->count, 1);
+    EXPECT_EQ(model->GetComponent<Holder>()->label, "showroom");
+    EXPECT_NE(world().find("Croc1/Extra"), nullptr);
+    EXPECT_EQ(world().find("Croc1")->children().size(), 2u);
+}
+
 TEST_F(SceneLoaderTest, BadFilesFailLoudlyAndNothingHalfLoads) {
     struct Case {
         const char* text;
