@@ -72,6 +72,18 @@ private:
     std::vector<std::function<void()>> resets_;
 };
 
+// Makes `storage` readable and settable by automation as `fullName` ("Owner.field") and
+// resettable to `initial`.
+template <class V>
+void registerStatic(const std::string& fullName, V* storage, V initial) {
+    StaticInfo s;
+    s.name = fullName;
+    s.get = [storage] { return Codec<V>::write(*storage); };
+    s.set = [storage](const Json& j) { Codec<V>::read(j, *storage, nullptr); };
+    Registry::instance().addStatic(std::move(s));
+    Registry::instance().addReset([storage, initial] { *storage = initial; });
+}
+
 // Used inside a class's static Reflect(ClassBuilder<T>&):
 //   c.field("MoveSpeed", &Controller::MoveSpeed);
 //   c.method("Jump", &Controller::Jump);
@@ -138,12 +150,7 @@ public:
     // A static field shared between scenes, readable by automation and reset to `initial`.
     template <class V>
     ClassBuilder& staticField(const std::string& name, V* storage, V initial) {
-        StaticInfo s;
-        s.name = info_.name + "." + name;
-        s.get = [storage] { return Codec<V>::write(*storage); };
-        s.set = [storage](const Json& j) { Codec<V>::read(j, *storage, nullptr); };
-        Registry::instance().addStatic(std::move(s));
-        Registry::instance().addReset([storage, initial] { *storage = initial; });
+        registerStatic(info_.name + "." + name, storage, std::move(initial));
         return *this;
     }
 
@@ -170,12 +177,7 @@ public:
     explicit StaticsBuilder(std::string owner) : owner_(std::move(owner)) {}
     template <class V>
     StaticsBuilder& staticField(const std::string& name, V* storage, V initial) {
-        StaticInfo s;
-        s.name = owner_ + "." + name;
-        s.get = [storage] { return Codec<V>::write(*storage); };
-        s.set = [storage](const Json& j) { Codec<V>::read(j, *storage, nullptr); };
-        Registry::instance().addStatic(std::move(s));
-        Registry::instance().addReset([storage, initial] { *storage = initial; });
+        registerStatic(owner_ + "." + name, storage, std::move(initial));
         return *this;
     }
 

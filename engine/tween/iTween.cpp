@@ -55,6 +55,27 @@ TweenSpec<glm::vec3> vecSpec(GameObject* target, const TweenArgs& a, TweenKind k
     return s;
 }
 
+// A move or scale tween of `target` that reads and writes through `get` / `set`.
+TweenId transformTween(GameObject* target, const TweenArgs& a, TweenKind kind, glm::vec3 (*get)(GameObject&),
+                       void (*set)(GameObject&, const glm::vec3&), glm::vec3 to, bool relative) {
+    Ref<GameObject> ref = target;
+    TweenSpec<glm::vec3> s = vecSpec(target, a, kind);
+    s.from = [ref, get] { return ref ? get(*ref.get()) : glm::vec3(0); };
+    s.to = to;
+    s.relative = relative;
+    auto userUpdate = s.onUpdate;
+    s.onUpdate = [ref, set, userUpdate](const glm::vec3& v) {
+        if (GameObject* o = ref.get()) set(*o, v);
+        if (userUpdate) userUpdate(v);
+    };
+    return iTween::runner().add(std::move(s));
+}
+
+glm::vec3 localPosition(GameObject& o) { return o.transform().localPosition(); }
+void setLocalPosition(GameObject& o, const glm::vec3& v) { o.transform().setLocalPosition(v); }
+glm::vec3 localScale(GameObject& o) { return o.transform().localScale(); }
+void setLocalScale(GameObject& o, const glm::vec3& v) { o.transform().setLocalScale(v); }
+
 }  // namespace
 
 TweenRunner& iTween::runner() {
@@ -98,48 +119,20 @@ TweenId iTween::MoveTo(GameObject* target, const TweenArgs& a) {
 
 TweenId iTween::MoveBy(GameObject* target, const TweenArgs& a) {
     if (!target || !a.amount) return 0;
-    Ref<GameObject> ref = target;
-    TweenSpec<glm::vec3> s = vecSpec(target, a, TweenKind::move);
-    s.from = [ref] { return ref ? ref->transform().localPosition() : glm::vec3(0); };
-    // An amount in the object's own axes.
-    const glm::vec3 amount = target->transform().localRotation() * *a.amount;
-    s.to = amount;
-    s.relative = true;
-    auto userUpdate = s.onUpdate;
-    s.onUpdate = [ref, userUpdate](const glm::vec3& v) {
-        if (GameObject* o = ref.get()) o->transform().setLocalPosition(v);
-        if (userUpdate) userUpdate(v);
-    };
-    return runner().add(std::move(s));
+    // The amount is in the object's own axes.
+    return transformTween(target, a, TweenKind::move, localPosition, setLocalPosition,
+                          target->transform().localRotation() * *a.amount, true);
 }
 
 TweenId iTween::ScaleTo(GameObject* target, const TweenArgs& a) {
     if (!target) return 0;
-    Ref<GameObject> ref = target;
-    TweenSpec<glm::vec3> s = vecSpec(target, a, TweenKind::scale);
-    s.from = [ref] { return ref ? ref->transform().localScale() : glm::vec3(1); };
-    s.to = axisTarget(a, target->transform().localScale(), a.scale);
-    auto userUpdate = s.onUpdate;
-    s.onUpdate = [ref, userUpdate](const glm::vec3& v) {
-        if (GameObject* o = ref.get()) o->transform().setLocalScale(v);
-        if (userUpdate) userUpdate(v);
-    };
-    return runner().add(std::move(s));
+    return transformTween(target, a, TweenKind::scale, localScale, setLocalScale,
+                          axisTarget(a, target->transform().localScale(), a.scale), false);
 }
 
 TweenId iTween::ScaleAdd(GameObject* target, const TweenArgs& a) {
     if (!target || !a.amount) return 0;
-    Ref<GameObject> ref = target;
-    TweenSpec<glm::vec3> s = vecSpec(target, a, TweenKind::scale);
-    s.from = [ref] { return ref ? ref->transform().localScale() : glm::vec3(1); };
-    s.to = *a.amount;
-    s.relative = true;
-    auto userUpdate = s.onUpdate;
-    s.onUpdate = [ref, userUpdate](const glm::vec3& v) {
-        if (GameObject* o = ref.get()) o->transform().setLocalScale(v);
-        if (userUpdate) userUpdate(v);
-    };
-    return runner().add(std::move(s));
+    return transformTween(target, a, TweenKind::scale, localScale, setLocalScale, *a.amount, true);
 }
 
 TweenId iTween::ValueTo(GameObject* target, const TweenArgs& a) {
