@@ -89,6 +89,8 @@ void NimbrelAdHandler_Nimbrel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool NimbrelAdHandler_Nimbrel::downloading() const { return download_ && !download_->isDone(); }
+
 void NimbrelAdHandler_Nimbrel::done() {
     isIntialized = true;
     if (done_) return;

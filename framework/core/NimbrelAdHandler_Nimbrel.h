@@ -31,6 +31,8 @@ public:
 
     eng::RoutineHandle Initialize();
     void DownLoadAd();
+    // A download is on its way (its completion not yet handed to the dispatcher).
+    bool downloading() const;
 
     // "<persistent data folder>/nimbrel_ad.jpg".
     static std::string ImagePath();
