@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KindCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -64,6 +65,7 @@ struct RenderSystem::SceneLists {
     std::vector<Light*> lights;
     std::vector<Layered> meshes;     // MeshRenderer
     std::vector<Layered> particles;  // ParticleSystem
+    KindCache<MeshRenderer, ParticleSystem, Camera, Light> kinds;
 
     void clear() {
         cameras.clear();
@@ -77,10 +79,13 @@ struct RenderSystem::SceneLists {
         for (auto& holder : o->components()) {
             Component* c = holder.get();
             if (!live(c)) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back({m, o->layer});
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c)) particles.push_back({p, o->layer});
-            else if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
-            else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
+            switch (kinds.kindOf(c)) {
+                case 0: meshes.push_back({c, o->layer}); break;
+                case 1: particles.push_back({c, o->layer}); break;
+                case 2: cameras.push_back(static_cast<Camera*>(c)); break;
+                case 3: lights.push_back(static_cast<Light*>(c)); break;
+                default: break;
+            }
         }
         for (Transform* t : o->transform().children()) visit(t->gameObject());
     }

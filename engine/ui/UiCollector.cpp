@@ -1,5 +1,7 @@
 #include "engine/ui/UiCollector.h"
 
+#include "engine/core/KindCache.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +17,12 @@ namespace {
 
 bool live(Component* c) { return c->enabled() && c->lifetime().alive(); }
 
+// Canvas, then the screen elements the overlay draws; other screen elements are skipped.
+KindCache<Canvas, UIElement, GUITexture, GUIText>& kinds() {
+    static KindCache<Canvas, UIElement, GUITexture, GUIText> k;
+    return k;
+}
+
 struct Walker {
     UiSnapshot& out;
     int order = 0;
@@ -24,7 +32,8 @@ struct Walker {
     void visit(GameObject* o, const Canvas* canvas, int canvasOrder, bool hidden) {
         if (o->destroyed() || !o->activeSelf()) return;
         for (auto& holder : o->components()) {
-            if (auto* c = dynamic_cast<Canvas*>(holder.get()); c && c->lifetime().alive()) {
+            if (kinds().kindOf(holder.get()) != 0) continue;
+            if (auto* c = static_cast<Canvas*>(holder.get()); c->lifetime().alive()) {
                 canvas = c;
                 canvasOrder = canvases++;
                 hidden = !c->enabled();
@@ -34,14 +43,17 @@ struct Walker {
         for (auto& holder : o->components()) {
             Component* c = holder.get();
             if (!live(c)) continue;
-            auto* e = dynamic_cast<ScreenElement*>(c);
-            if (!e) continue;
+            const int kind = kinds().kindOf(c);
+            if (kind <= 0) continue;
             const int at = order++;
-            if (auto* ui = dynamic_cast<UIElement*>(e)) {
+            if (kind == 1) {
+                auto* ui = static_cast<UIElement*>(c);
                 if (!hidden) out.layout.push_back({ui, canvas, canvas ? canvas->sortingOrder : 0, canvasOrder, at});
-            } else if (auto* t = dynamic_cast<GUITexture*>(e)) {
+            } else if (kind == 2) {
+                auto* t = static_cast<GUITexture*>(c);
                 out.screen.push_back({t, nullptr, t->depth(), at});
-            } else if (auto* x = dynamic_cast<GUIText*>(e)) {
+            } else if (kind == 3) {
+                auto* x = static_cast<GUIText*>(c);
                 out.screen.push_back({nullptr, x, x->depth(), at});
             }
         }
