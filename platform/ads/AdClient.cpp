@@ -135,8 +135,8 @@ void AdClient::updateShown() {
     const bool rewarded = s.kind == AdKind::Rewarded;
     if (rewarded) overlay_.setClosable(left <= 0);
     const int whole = static_cast<int>(std::ceil(left));
-    overlay_.setCountdown(left > 0 ? (rewarded ? "Reward in " : "Ends in ") + std::to_string(whole) + " s"
-                                   : (rewarded ? "Reward earned - close the video" : "Close the advert"));
+    overlay_.setCountdown(left > 0 ? (rewarded ? "Reward in " : "Advert - ") + std::to_string(whole) + " s"
+                                   : (rewarded ? "Reward earned - close the video" : "Close the advert to go on"));
     if (!eng::Application::headless) return;
     const AdOutcome planned = rewarded ? plannedOutcome() : AdOutcome::Completed;
     const float endsAt = planned == AdOutcome::ClosedEarly ? s.length / 2 : s.length;

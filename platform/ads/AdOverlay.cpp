@@ -11,7 +11,7 @@ namespace platform::ads {
 namespace {
 
 constexpr int kSortingOrder = 900;  // above the game's canvases, below the native component's layers
-const glm::vec4 kBackdrop{0.06f, 0.08f, 0.14f, 0.97f};
+const glm::vec4 kBackdrop{0.06f, 0.08f, 0.14f, 1};
 const glm::vec4 kCard{0.15f, 0.2f, 0.32f, 1};
 const glm::vec4 kAccent{0.98f, 0.75f, 0.15f, 1};
 
@@ -60,7 +60,9 @@ void AdOverlay::show(const std::string& network, const std::string& kind, const 
     eng::GameObject* close = image(root, "Close", 5.2f, 3.3f, {180, 70}, kAccent);
     auto* button = close->AddComponent<eng::UIButton>();
     button->onClick.push_back({closer.gameObject()->path(), closer.className(), "CloseAd", ""});
-    text(close, "Label", "Close", 0, 0, 30, 170)->GetComponent<eng::UIText>()->color = {0.1f, 0.1f, 0.1f, 1};
+    auto* label = text(close, "Label", "Close", 0, 0, 30, 170)->GetComponent<eng::UIText>();
+    label->color = {0.1f, 0.1f, 0.1f, 1};
+    label->outline = false;
     close->SetActive(false);
     close_ = close;
 }
