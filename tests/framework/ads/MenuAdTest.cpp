@@ -268,6 +268,7 @@ struct WalkCase {
     bool installed;
     bool excluded;
     const char* shows;  // "admob", "image" or "" (straight into the game)
+    const char* storedImage = "good";  // "good", "broken" or "huge" (larger than 5 MB)
 };
 
 TEST_F(MenuAdTest, BaseSceneWalksTheMenuAds) {
@@ -279,6 +280,8 @@ TEST_F(MenuAdTest, BaseSceneWalksTheMenuAds) {
         {"this game shows no menu ads", {ADS::NIMBREL}, false, true, false, true, ""},
         {"another network first", {ADS::UNITY, ADS::NIMBREL}, false, true, false, false, ""},
         {"no menu ads", {}, false, true, false, false, ""},
+        {"a stored image that does not decode", {ADS::NIMBREL}, false, true, false, false, "", "broken"},
+        {"a stored image larger than 5 MB", {ADS::NIMBREL}, false, true, false, false, "", "huge"},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +294,12 @@ TEST_F(MenuAdTest, BaseSceneWalksTheMenuAds) {
         platform::NativeFunctionalities::Instance->installedApps = c.installed ? Names{kPackage} : Names{};
         std::error_code ec;
         fs::remove(NimbrelAdHandler_Nimbrel::ImagePath(), ec);
-        if (c.imageFile) writeImage(pictureBytes(600, 372, {30, 90, 200, 255}));
+        const std::string stored = c.storedImage;
+        if (c.imageFile)
+            writeImage(stored == "broken" ? std::string("GIF89a but not really")
+                       : stored == "huge" ? pictureBytes(600, 372, {30, 90, 200, 255}) +
+                                                std::string(NimbrelAdHandler_Nimbrel::kMaxImageBytes, '\0')
+                                          : pictureBytes(600, 372, {30, 90, 200, 255}));
         AdmobHandler_Nimbrel& admob = *AdmobHandler_Nimbrel::Instance;
         admob.Initialize();  // the start-up's menu request
         frames(1);
