@@ -346,26 +346,26 @@ GameObject* SceneLoader::instantiatePrefab(const std::string& prefab, const glm:
     }
 }
 
-bool SceneLoader::addOverride(const std::string& spec, std::string& error) {
-    const size_t colon = spec.find(':');
-    const size_t eq = spec.find('=', colon == std::string::npos ? 0 : colon);
-    const size_t dot = colon == std::string::npos ? std::string::npos : spec.find('.', colon);
+bool SceneLoader::addOverride(const std::string& setting, std::string& error) {
+    const size_t colon = setting.find(':');
+    const size_t eq = setting.find('=', colon == std::string::npos ? 0 : colon);
+    const size_t dot = colon == std::string::npos ? std::string::npos : setting.find('.', colon);
     if (colon == std::string::npos || dot == std::string::npos || eq == std::string::npos || dot > eq) {
-        error = "expected OBJECT:COMPONENT.FIELD=JSON, got '" + spec + "'";
+        error = "expected OBJECT:COMPONENT.FIELD=JSON, got '" + setting + "'";
         return false;
     }
     FieldOverride o;
-    o.object = spec.substr(0, colon);
-    o.component = spec.substr(colon + 1, dot - colon - 1);
-    o.field = spec.substr(dot + 1, eq - dot - 1);
-    const std::string value = spec.substr(eq + 1);
+    o.object = setting.substr(0, colon);
+    o.component = setting.substr(colon + 1, dot - colon - 1);
+    o.field = setting.substr(dot + 1, eq - dot - 1);
+    const std::string value = setting.substr(eq + 1);
     try {
         o.value = Json::parse(value);
     } catch (const std::exception&) {
         o.value = value;  // a bare word is taken as a string
     }
     if (o.object.empty() || o.component.empty() || o.field.empty()) {
-        error = "expected OBJECT:COMPONENT.FIELD=JSON, got '" + spec + "'";
+        error = "expected OBJECT:COMPONENT.FIELD=JSON, got '" + setting + "'";
         return false;
     }
     overrideList().push_back(std::move(o));

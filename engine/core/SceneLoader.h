@@ -68,7 +68,7 @@ public:
                                          const glm::vec3& euler = glm::vec3(0), GameObject* parent = nullptr);
 
     // "OBJECT:COMPONENT.FIELD=JSON"; false with a message when it does not parse.
-    static bool addOverride(const std::string& spec, std::string& error);
+    static bool addOverride(const std::string& setting, std::string& error);
     static void clearOverrides();
     static const std::vector<FieldOverride>& overrides();
 

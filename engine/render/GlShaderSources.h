@@ -88,7 +88,7 @@ void main() {
     vec3 c = base.rgb;
 #ifdef LIT
     vec3 diffuse = vDiffuse;
-    vec3 spec = vSpecular;
+    vec3 specularSum = vSpecular;
     // Point lights fall off within a few metres, so they are lit per pixel.
     if (uLightCount > uDirectionalCount) {
         vec3 n = normalize(vNormal);
@@ -103,11 +103,11 @@ void main() {
             if (ndl > 0.0) {
                 diffuse += uLightColour[i].rgb * (ndl * r * r);
                 float x = max(dot(n, normalize(l + toEye)), 0.0);
-                spec += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x) * r * r * uSpecular.x);
+                specularSum += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x) * r * r * uSpecular.x);
             }
         }
     }
-    c = c * diffuse + spec;
+    c = c * diffuse + specularSum;
 #endif
 #ifdef REFLECTIVE
     vec4 p = uProjMatrix * vec4(vWorld, 1.0);

@@ -112,10 +112,10 @@ V easeValue(EaseType type, const V& start, const V& end, float t01) {
 template <class V>
 class ValueTween final : public Tween {
 public:
-    ValueTween(TweenId id, TweenSpec<V> spec)
-        : Tween(Setup{id, spec.owner, spec.target, spec.kind, spec.time, spec.delay, spec.ease,
-                      spec.loop, spec.replaceRunning}),
-          spec_(std::move(spec)) {}
+    ValueTween(TweenId id, TweenSpec<V> tweenSpec)
+        : Tween(Setup{id, tweenSpec.owner, tweenSpec.target, tweenSpec.kind, tweenSpec.time, tweenSpec.delay, tweenSpec.ease,
+                      tweenSpec.loop, tweenSpec.replaceRunning}),
+          spec_(std::move(tweenSpec)) {}
 
     const V& startValue() const { return start_; }  // valid once started
     const V& endValue() const { return end_; }

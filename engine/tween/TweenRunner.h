@@ -19,8 +19,8 @@ public:
     // callback during update(), which the next update advances normally. Either way a tween
     // starts at the frame time it was added plus its delay.
     template <class V>
-    TweenId add(TweenSpec<V> spec) {
-        return insert(std::make_unique<ValueTween<V>>(nextId_++, std::move(spec)));
+    TweenId add(TweenSpec<V> tweenSpec) {
+        return insert(std::make_unique<ValueTween<V>>(nextId_++, std::move(tweenSpec)));
     }
 
     // Advances every tween by `dt` seconds (negative counts as 0). A tween whose delay ends in

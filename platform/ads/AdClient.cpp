@@ -48,14 +48,14 @@ void AdClient::OnDestroy() {
 void AdClient::logEvent(const std::string& event) const { eng::Log::info("ads: " + network_ + " " + event); }
 
 FillPlan& AdClient::plan(AdKind kind) {
-    const std::string& spec = kind == AdKind::Rewarded && !rewardedFill.empty() ? rewardedFill : fill;
+    const std::string& tweenSpec = kind == AdKind::Rewarded && !rewardedFill.empty() ? rewardedFill : fill;
     FillPlan& p = kind == AdKind::Interstitial ? interstitialPlan_ : rewardedPlan_;
     std::string& seen = kind == AdKind::Interstitial ? interstitialSpec_ : rewardedSpec_;
-    if (seen != spec) {
+    if (seen != tweenSpec) {
         std::string error;
-        p = FillPlan(spec, &error);
-        if (!error.empty()) eng::Log::warning("ads: " + network_ + " fill '" + spec + "': " + error + "; using always");
-        seen = spec;
+        p = FillPlan(tweenSpec, &error);
+        if (!error.empty()) eng::Log::warning("ads: " + network_ + " fill '" + tweenSpec + "': " + error + "; using always");
+        seen = tweenSpec;
     }
     return p;
 }

@@ -89,9 +89,9 @@ void FrameworkFixture::TearDown() {
     EngineFixture::TearDown();
 }
 
-void FrameworkFixture::set(const std::string& spec) {
+void FrameworkFixture::set(const std::string& tweenSpec) {
     std::string error;
-    ASSERT_TRUE(eng::SceneLoader::addOverride(spec, error)) << error;
+    ASSERT_TRUE(eng::SceneLoader::addOverride(tweenSpec, error)) << error;
 }
 
 void FrameworkFixture::serveOnline(const std::string& common, const std::string& base) {

@@ -20,7 +20,7 @@ protected:
     void TearDown() override;
 
     // An OBJECT:COMPONENT.FIELD=JSON setting for the next scene load, as --set gives it.
-    void set(const std::string& spec);
+    void set(const std::string& tweenSpec);
     // Serves both documents, the time and the install counter, and points Init at them.
     void serveOnline(const std::string& common, const std::string& base);
     std::string commonPath, basePath, timePath;  // where the last serveOnline put them

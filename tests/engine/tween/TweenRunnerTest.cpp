@@ -14,7 +14,7 @@ struct Trace {
     int starts = 0;
     int completes = 0;
 
-    TweenSpec<float> spec(float from, float to, float time, LoopType loop = LoopType::none) {
+    TweenSpec<float> tweenSpec(float from, float to, float time, LoopType loop = LoopType::none) {
         TweenSpec<float> s;
         s.from = [from] { return from; };
         s.to = to;
@@ -35,7 +35,7 @@ void run(TweenRunner& runner, int updates, float dt) {
 TEST(TweenRunner, FirstUpdateStartsTheTweenWithoutSpendingTime) {
     TweenRunner runner;
     Trace trace;
-    const TweenId id = runner.add(trace.spec(0, 10, 1));
+    const TweenId id = runner.add(trace.tweenSpec(0, 10, 1));
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(runner.isActive(id));
     EXPECT_TRUE(trace.values.empty());
@@ -62,7 +62,7 @@ TEST(TweenRunner, LoopModes) {
         SCOPED_TRACE(std::string(loopTypeName(c.loop)));
         TweenRunner runner;
         Trace trace;
-        const TweenId id = runner.add(trace.spec(0, 10, 1, c.loop));
+        const TweenId id = runner.add(trace.tweenSpec(0, 10, 1, c.loop));
         run(runner, 11, 0.25f);
         EXPECT_EQ(trace.values, c.values);
         EXPECT_EQ(trace.completes, c.completes);
@@ -76,9 +76,9 @@ TEST(TweenRunner, DelayHoldsTheStartAndItsRemainderCounts) {
     TweenRunner runner;
     Trace held;
     Trace mid;
-    TweenSpec<float> a = held.spec(0, 10, 1);
+    TweenSpec<float> a = held.tweenSpec(0, 10, 1);
     a.delay = 0.5f;
-    TweenSpec<float> b = mid.spec(0, 10, 1);
+    TweenSpec<float> b = mid.tweenSpec(0, 10, 1);
     b.delay = 0.1f;
     runner.add(a);
     runner.add(b);
@@ -154,7 +154,7 @@ TEST(TweenRunner, CurvesShapeTheValuesAndPunchSettlesOnTheStart) {
         SCOPED_TRACE(std::string(easeTypeName(row.ease)));
         TweenRunner runner;
         Trace trace;
-        TweenSpec<float> s = trace.spec(2, 6, 1);
+        TweenSpec<float> s = trace.tweenSpec(2, 6, 1);
         s.ease = row.ease;
         runner.add(s);
         run(runner, 4, 0.5f);
@@ -168,7 +168,7 @@ TEST(TweenRunner, CurvesShapeTheValuesAndPunchSettlesOnTheStart) {
 TEST(TweenRunner, ZeroTimeJumpsToTheEndAndCompletesOnce) {
     TweenRunner runner;
     Trace trace;
-    runner.add(trace.spec(3, 4, 0));
+    runner.add(trace.tweenSpec(3, 4, 0));
     run(runner, 3, 0.25f);
     EXPECT_EQ(trace.values, (std::vector<float>{4}));
     EXPECT_EQ(trace.completes, 1);
@@ -190,7 +190,7 @@ TEST(TweenRunner, MotionsEndOnTheFrameTheyAreDue) {
         SCOPED_TRACE(row.time);
         TweenRunner runner;
         Trace trace;
-        TweenSpec<float> s = trace.spec(0, 1, row.time);
+        TweenSpec<float> s = trace.tweenSpec(0, 1, row.time);
         s.delay = row.delay;
         runner.add(s);
         int frame = 0;
@@ -203,7 +203,7 @@ TEST(TweenRunner, MotionsEndOnTheFrameTheyAreDue) {
 TEST(TweenRunner, ZeroFrameTimeStartsButDoesNotAdvance) {
     TweenRunner runner;
     Trace trace;
-    runner.add(trace.spec(0, 10, 1));
+    runner.add(trace.tweenSpec(0, 10, 1));
     run(runner, 3, 0);
     runner.update(-1);
     EXPECT_EQ(trace.values, (std::vector<float>{0, 0, 0, 0}));
@@ -214,11 +214,11 @@ TEST(TweenRunner, CompletionMayChainTheNextTween) {
     TweenRunner runner;
     Trace first;
     Trace second;
-    TweenSpec<float> a = first.spec(0, 1, 0.5f);
+    TweenSpec<float> a = first.tweenSpec(0, 1, 0.5f);
     a.onComplete = [&] {
         ++first.completes;
         EXPECT_EQ(runner.count(), 0);  // a completed tween is gone before its callback
-        runner.add(second.spec(10, 20, 0.5f));
+        runner.add(second.tweenSpec(10, 20, 0.5f));
     };
     runner.add(a);
     run(runner, 3, 0.25f);  // first ends at 0.5 s
@@ -236,7 +236,7 @@ TEST(TweenRunner, CallbacksMayStopTweensOfTheSamePass) {
     Trace later;
     int owner = 0;
     TweenId laterId = 0;
-    TweenSpec<float> a = self.spec(0, 1, 1);
+    TweenSpec<float> a = self.tweenSpec(0, 1, 1);
     a.owner = &owner;
     a.onUpdate = [&](const float& v) {
         self.values.push_back(v);
@@ -246,7 +246,7 @@ TEST(TweenRunner, CallbacksMayStopTweensOfTheSamePass) {
         }
     };
     runner.add(a);
-    laterId = runner.add(later.spec(0, 1, 1));
+    laterId = runner.add(later.tweenSpec(0, 1, 1));
     run(runner, 3, 0.25f);
     run(runner, 3, 0.25f);
     EXPECT_EQ(self.values, (std::vector<float>{0, 0.25f, 0.5f}));
@@ -258,7 +258,7 @@ TEST(TweenRunner, CallbacksMayStopTweensOfTheSamePass) {
 TEST(TweenRunner, NestedUpdateFromACallbackIsIgnored) {
     TweenRunner runner;
     Trace trace;
-    TweenSpec<float> s = trace.spec(0, 1, 1);
+    TweenSpec<float> s = trace.tweenSpec(0, 1, 1);
     s.onUpdate = [&](const float& v) {
         trace.values.push_back(v);
         runner.update(0.25f);
@@ -273,12 +273,12 @@ TEST(TweenRunner, StopAllStopsOneOwnerOnly) {
     int panel = 0;
     int other = 0;
     Trace a, b, c;
-    TweenSpec<float> sa = a.spec(0, 1, 1);
+    TweenSpec<float> sa = a.tweenSpec(0, 1, 1);
     sa.owner = &panel;
-    TweenSpec<float> sb = b.spec(0, 1, 1);
+    TweenSpec<float> sb = b.tweenSpec(0, 1, 1);
     sb.owner = &panel;
     sb.delay = 5;  // still waiting: stopped all the same
-    TweenSpec<float> sc = c.spec(0, 1, 1);
+    TweenSpec<float> sc = c.tweenSpec(0, 1, 1);
     sc.owner = &other;
     runner.add(sa);
     runner.add(sb);
@@ -331,10 +331,10 @@ TEST(TweenRunner, ReplacingTweenTakesOverWhenItStarts) {
         TweenRunner runner;
         int element = 0;
         Trace out, in;
-        TweenSpec<float> leave = out.spec(0, 10, 3);
+        TweenSpec<float> leave = out.tweenSpec(0, 10, 3);
         leave.target = &element;
         leave.kind = TweenKind::move;
-        TweenSpec<float> arrive = in.spec(10, 0, 1);
+        TweenSpec<float> arrive = in.tweenSpec(10, 0, 1);
         arrive.target = &element;
         arrive.kind = TweenKind::move;
         arrive.delay = 0.5f;
@@ -355,8 +355,8 @@ TEST(TweenRunner, ReplacingTweenTakesOverWhenItStarts) {
 TEST(TweenRunner, ClearDropsEverythingSilently) {
     TweenRunner runner;
     Trace trace;
-    runner.add(trace.spec(0, 1, 0));
-    runner.add(trace.spec(0, 1, 1, LoopType::loop));
+    runner.add(trace.tweenSpec(0, 1, 0));
+    runner.add(trace.tweenSpec(0, 1, 1, LoopType::loop));
     runner.clear();
     run(runner, 2, 0.25f);
     EXPECT_EQ(runner.count(), 0);
