@@ -2,6 +2,8 @@
 // with points, choosing (by button or by tapping the model), and the frame's score and way back.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+
 #include "FrontendFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Screen.h"
@@ -116,6 +118,19 @@ TEST_F(CrocSelectionSceneTest, StepsThroughTheCarouselAndHidesArrowsAtTheEnds) {
     }
     expectUnlocked();
     EXPECT_EQ(soundCount("Button"), 8) << "one click per step taken";
+}
+
+TEST_F(CrocSelectionSceneTest, TheStageMachinesPresentTheShownDinosaurAndSetItsNeighboursAside) {
+    open("CrocSelection");
+    step(2);
+    EXPECT_EQ(component<Animator>("Turntable/Dino1")->currentState(), "Presented");
+    EXPECT_EQ(component<Animator>("Turntable/Dino2")->GetInteger("anim"), 5);
+    EXPECT_EQ(component<Animator>("Turntable/Dino5")->GetInteger("anim"), 5) << "the cycle wraps round";
+    right();
+    step(2);
+    EXPECT_EQ(component<Animator>("Turntable/Dino2")->currentState(), "Presented");
+    EXPECT_EQ(component<Animator>("Turntable/Dino1")->GetInteger("anim"), 5);
+    EXPECT_EQ(component<Animator>("Turntable/Dino3")->GetInteger("anim"), 5);
 }
 
 TEST_F(CrocSelectionSceneTest, ArrowsAreIgnoredForOnePointTwoSeconds) {
