@@ -18,6 +18,7 @@
 #include "engine/render/ImageIO.h"
 #include "support/DinoDriver.h"
 #include "support/GameProcess.h"
+#include "support/MakerServer.h"
 
 extern char** environ;
 
@@ -30,89 +31,28 @@ using nlohmann::json;
 // document puts the self-promotion image first; it stops when its input closes.
 class PromoServer {
 public:
-    PromoServer() {
+    PromoServer() : server_(prepareRoot()) {}
+    bool ok() const { return server_.ok(); }
+    std::string url(const std::string& path) const { return server_.url(path); }
+    std::vector<std::string> gameArgs(bool headless) const { return server_.gameArgs(headless); }
+
+    // Members in this order: the folder and the delay exist before the server starts.
+    test::TempDir root_;
+    double levelFailedDelay = 0;
+
+private:
+    // A copy of assets/server whose game document lists the promotion image first.
+    std::string prepareRoot() {
         fs::copy(fs::path(DS_SOURCE_DIR) / "assets" / "server", root_.path(), fs::copy_options::recursive);
         const fs::path doc = fs::path(root_.path()) / "config" / "dinosmash.json";
         json base = json::parse(std::ifstream(doc));
         base["MenuAds"] = {0, 2};
         std::ofstream(doc) << base.dump(2);
         levelFailedDelay = base["AdsDelay"]["LevelFailedDelay"].get<double>();
-
-        std::string program = DS_MAKER_SERVER;
-        if (fs::is_directory(program)) program += "/maker-server";
-        std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes", "--root", root_.path()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        input_ = in[1];
-        if (rc != 0) {
-            pid_ = -1;
-            close(out[0]);
-            return;
-        }
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) continue;
-            char c[256];
-            const ssize_t n = ::read(out[0], c, sizeof c);
-            if (n <= 0) break;
-            line.append(c, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        const size_t at = line.find("http://127.0.0.1:");
-        if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 17);
-    }
-    ~PromoServer() {
-        if (input_ >= 0) close(input_);
-        if (pid_ <= 0) return;
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool ok() const { return pid_ > 0 && port_ > 0; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-    // The game's settings pointing at this server, as scripts/run gives them.
-    std::vector<std::string> gameArgs(bool headless) const {
-        auto q = [](const std::string& s) { return "\"" + s + "\""; };
-        std::vector<std::string> sets = {
-            "PluginManager:PluginManager.CommonDataURL=" + q(url("/config/common.json")),
-            "PluginManager:PluginManager.BaseDataURL=" + q(url("/config/dinosmash.json")),
-            "PluginManager:PluginManager.DateTimeURL=" + q(url("/time.php")),
-            "PluginManager:InternetHandler.probeURL=" + q(url("/time.php")),
-            "PluginManager:TrackInstallsHandler.TrackServer=" + q(url("")),
-            "PluginManager:NativeFunctionalities.osArch=\"x86_64\"",
-        };
-        std::vector<std::string> a;
-        if (headless) a.push_back("--headless");
-        for (const std::string& s : sets) a.insert(a.end(), {"--set", s});
-        return a;
+        return root_.path();
     }
 
-    double levelFailedDelay = 0;
-
-private:
-    test::TempDir root_;
-    pid_t pid_ = -1;
-    int port_ = 0;
-    int input_ = -1;
+    test::MakerServer server_;
 };
 
 bool objectActive(test::GameProcess& game, const std::string& name) {

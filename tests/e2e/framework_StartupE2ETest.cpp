@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "support/GameProcess.h"
+#include "support/MakerServer.h"
 
 extern char** environ;
 
@@ -25,74 +26,7 @@ using nlohmann::json;
 
 namespace {
 
-// A maker-server of our own on a free loopback port; it stops when we close its input, and is
-// killed if it has not gone by then.
-class MakerServerProcess {
-public:
-    explicit MakerServerProcess(const std::string& root = "") {
-        std::string program = DS_MAKER_SERVER;
-        if (fs::is_directory(program)) program += "/maker-server";
-        std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes"};
-        if (!root.empty()) args.insert(args.end(), {"--root", root});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        input_ = in[1];
-        if (rc != 0) {
-            pid_ = -1;
-            close(out[0]);
-            return;
-        }
-        // First line: "maker-server: listening on http://127.0.0.1:PORT ...".
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) continue;
-            char c[256];
-            const ssize_t n = ::read(out[0], c, sizeof c);
-            if (n <= 0) break;
-            line.append(c, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        const size_t at = line.find("http://127.0.0.1:");
-        if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 17);
-    }
-    ~MakerServerProcess() {
-        if (input_ >= 0) close(input_);
-        if (pid_ <= 0) return;
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool ok() const { return pid_ > 0 && port_ > 0; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int installs(const std::string& game) const {
-        httplib::Client client("127.0.0.1", port_);
-        auto res = client.Get(("/gdgbk/installs.php?gamesid=" + game).c_str());
-        return res && res->status == 200 ? std::atoi(res->body.c_str()) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    int input_ = -1;
-};
+using MakerServerProcess = test::MakerServer;
 
 // The game's assets; while the game's "Menu" scene does not exist yet, a copy of them (links)
 // with an empty "Menu" in its place, so that NextScene keeps its value from scene 0.
@@ -126,17 +60,7 @@ std::vector<std::string> gameArgs(const GameAssets& assets, const std::vector<st
     return a;
 }
 
-std::vector<std::string> pointedAt(const MakerServerProcess& server) {
-    auto q = [](const std::string& s) { return "\"" + s + "\""; };
-    return {
-        "PluginManager:PluginManager.CommonDataURL=" + q(server.url("/config/common.json")),
-        "PluginManager:PluginManager.BaseDataURL=" + q(server.url("/config/dinosmash.json")),
-        "PluginManager:PluginManager.DateTimeURL=" + q(server.url("/time.php")),
-        "PluginManager:InternetHandler.probeURL=" + q(server.url("/time.php")),
-        "PluginManager:TrackInstallsHandler.TrackServer=" + q(server.url("")),
-        "PluginManager:NativeFunctionalities.osArch=\"x86_64\"",
-    };
-}
+std::vector<std::string> pointedAt(const MakerServerProcess& server) { return server.pointedAt(); }
 
 // Closes the menu ad as the player would (its close control runs MenuAdHandler_Nimbrel.Close),
 // when "BaseScene" shows one; false when there is none to close.

@@ -1,0 +1,103 @@
+#include "support/MakerServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+MakerServer::MakerServer(const std::string& root) {
+    std::string program = DS_MAKER_SERVER;
+    if (fs::is_directory(program)) program += "/maker-server";
+    std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes"};
+    if (!root.empty()) args.insert(args.end(), {"--root", root});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    if (rc != 0) {
+        close(out[0]);
+        return;
+    }
+    pid_ = pid;
+    // First line: "maker-server: listening on http://127.0.0.1:PORT ...".
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char c[256];
+        const ssize_t n = ::read(out[0], c, sizeof c);
+        if (n <= 0) break;
+        line.append(c, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    const size_t at = line.find("http://127.0.0.1:");
+    if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 17);
+}
+
+MakerServer::~MakerServer() {
+    if (input_ >= 0) close(input_);
+    if (pid_ <= 0) return;
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+std::string MakerServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int MakerServer::installs(const std::string& game) const {
+    httplib::Client client("127.0.0.1", port_);
+    auto res = client.Get(("/gdgbk/installs.php?gamesid=" + game).c_str());
+    return res && res->status == 200 ? std::atoi(res->body.c_str()) : -1;
+}
+
+std::vector<std::string> MakerServer::pointedAt() const {
+    auto q = [](const std::string& s) { return "\"" + s + "\""; };
+    return {
+        "PluginManager:PluginManager.CommonDataURL=" + q(url("/config/common.json")),
+        "PluginManager:PluginManager.BaseDataURL=" + q(url("/config/dinosmash.json")),
+        "PluginManager:PluginManager.DateTimeURL=" + q(url("/time.php")),
+        "PluginManager:InternetHandler.probeURL=" + q(url("/time.php")),
+        "PluginManager:TrackInstallsHandler.TrackServer=" + q(url("")),
+        "PluginManager:NativeFunctionalities.osArch=\"x86_64\"",
+    };
+}
+
+std::vector<std::string> MakerServer::gameArgs(bool headless) const {
+    std::vector<std::string> a;
+    if (headless) a.push_back("--headless");
+    for (const std::string& s : pointedAt()) a.insert(a.end(), {"--set", s});
+    return a;
+}
+
+}  // namespace test
