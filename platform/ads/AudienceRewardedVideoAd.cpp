@@ -5,40 +5,23 @@
 namespace platform::ads {
 
 void AudienceRewardedVideoAd::LoadAd() {
-    AudienceNetworkClient* c = AudienceNetworkClient::Instance;
-    if (!c || disposed_) {
-        if (rewardedVideoAdDidFailWithError)
-            rewardedVideoAdDidFailWithError(disposed_ ? "the ad object was disposed" : "Audience Network is not available");
-        return;
-    }
-    if (loading_) return;
-    loading_ = true;
-    const FillPlan::Answer answer = c->beginLoad(AdKind::Rewarded);
-    if (answer == FillPlan::Answer::Silent) return;
-    std::weak_ptr<AudienceRewardedVideoAd> self = weak_from_this();
-    c->later([self, c, answer] {
-        auto ad = self.lock();
-        if (!ad || ad->disposed_) return;
-        ad->loading_ = false;
-        if (answer == FillPlan::Answer::Fill) {
-            ad->loaded_ = true;
-            c->logEvent("fill rewarded");
-            if (ad->rewardedVideoAdDidLoad) ad->rewardedVideoAdDidLoad();
-        } else {
-            c->logEvent("fail rewarded");
-            if (ad->rewardedVideoAdDidFailWithError) ad->rewardedVideoAdDidFailWithError("No fill");
-        }
-    });
+    startLoad(
+        AdKind::Rewarded,
+        [this](bool filled) {
+            if (filled) {
+                if (rewardedVideoAdDidLoad) rewardedVideoAdDidLoad();
+            } else if (rewardedVideoAdDidFailWithError) {
+                rewardedVideoAdDidFailWithError("No fill");
+            }
+        },
+        rewardedVideoAdDidFailWithError);
 }
 
 bool AudienceRewardedVideoAd::Show() {
-    AudienceNetworkClient* c = AudienceNetworkClient::Instance;
-    if (!c || !IsValid()) {
-        if (c) c->logEvent("show rewarded failed");
-        return false;
-    }
-    std::weak_ptr<AudienceRewardedVideoAd> self = weak_from_this();
-    const bool shown = c->present(AdKind::Rewarded, [self](const AdEnd& end) {
+    AudienceNetworkClient* c = clientForShow("rewarded");
+    if (!c) return false;
+    std::weak_ptr<AudienceRewardedVideoAd> self = weakSelf<AudienceRewardedVideoAd>();
+    const bool presented = c->present(AdKind::Rewarded, [self](const AdEnd& end) {
         auto ad = self.lock();
         if (!ad) return;
         if (end.outcome == AdOutcome::Completed) {
@@ -48,9 +31,8 @@ bool AudienceRewardedVideoAd::Show() {
         }
         if (ad->rewardedVideoAdDidClose) ad->rewardedVideoAdDidClose();
     });
-    if (!shown) return false;
-    loaded_ = false;
-    c->deliver([this] {
+    if (!presented) return false;
+    shown(*c, [this] {
         if (rewardedVideoAdWillLogImpression) rewardedVideoAdWillLogImpression();
     });
     return true;

@@ -4,22 +4,16 @@
 // (rewardedVideoAdDidSucceed); one skipped or closed early is not (rewardedVideoAdDidFail);
 // either way rewardedVideoAdDidClose follows. The callbacks come on the service's thread.
 #pragma once
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/Ref.h"
-
-namespace eng {
-class GameObject;
-}
+#include "platform/ads/AudienceAdObject.h"
 
 namespace platform::ads {
 
-class AudienceRewardedVideoAd : public std::enable_shared_from_this<AudienceRewardedVideoAd> {
+class AudienceRewardedVideoAd : public AudienceAdObject {
 public:
-    explicit AudienceRewardedVideoAd(std::string placementId) : placementId_(std::move(placementId)) {}
+    using AudienceAdObject::AudienceAdObject;
 
     std::function<void()> rewardedVideoAdDidLoad;
     std::function<void(const std::string&)> rewardedVideoAdDidFailWithError;
@@ -29,19 +23,8 @@ public:
     std::function<void()> rewardedVideoAdDidFail;
     std::function<void()> rewardedVideoAdDidClose;
 
-    void Register(eng::GameObject* owner) { owner_ = owner; }
     void LoadAd();
-    bool IsValid() const { return loaded_ && !disposed_; }
     bool Show();
-    void Dispose() { disposed_ = true; }
-    bool disposed() const { return disposed_; }
-
-private:
-    std::string placementId_;
-    eng::Ref<eng::GameObject> owner_;
-    std::atomic<bool> loaded_{false};
-    std::atomic<bool> loading_{false};
-    std::atomic<bool> disposed_{false};
 };
 
 }  // namespace platform::ads
