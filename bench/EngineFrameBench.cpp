@@ -54,7 +54,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         test::TempDir data;
         AppRunner::bootHeadless(data.path(), &test::registerEverything);
-        World::current().loadSceneNow(SceneLoader::buildOrder().empty() ? "EngineDemo" : SceneLoader::buildOrder().front());
+        World::current().loadSceneNow(SceneLoader::buildOrder().empty() ? "EngineDemo"
+                                                                        : SceneLoader::buildOrder().front());
         World::current().runFrame(1.0f / 60.0f);
         AppRunner::shutdown();
     }

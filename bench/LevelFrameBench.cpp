@@ -55,7 +55,8 @@ void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
         w.runFrame(1.0f / 60.0f);
         AppRunner::presentFrame();
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (RenderSystem* rs = RenderSystem::current()) {
         state.counters["meshes"] = rs->device().stats().meshes;
         state.counters["draw_calls"] = rs->device().stats().drawCalls;

@@ -123,8 +123,10 @@ void MenuHandler::showSettings() {
 }
 
 void MenuHandler::ButtonActions(const std::string& ClickedButton) {
-    if (ClickedButton == "Yes") Application::Quit();
-    else if (ClickedButton == "No") setScale(QuitObj.get(), 0);
+    if (ClickedButton == "Yes")
+        Application::Quit();
+    else if (ClickedButton == "No")
+        setScale(QuitObj.get(), 0);
 }
 
 void MenuHandler::glideCamera() {

@@ -11,9 +11,9 @@ class ClassBuilder;
 
 class ScreenFit : public eng::Component {
 public:
-    float width = 0;        // reference pixels; 0 leaves the texture's rectangle alone
+    float width = 0;  // reference pixels; 0 leaves the texture's rectangle alone
     float height = 0;
-    int fontDivisor = 0;    // font size = screen width / fontDivisor; 0 leaves the font alone
+    int fontDivisor = 0;  // font size = screen width / fontDivisor; 0 leaves the font alone
 
     void Start() override;
     static void Reflect(eng::ClassBuilder<ScreenFit>& c);

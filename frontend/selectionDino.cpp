@@ -34,11 +34,16 @@ T* entry(const std::vector<Ref<T>>& list, int i) {
 
 int selectionDino::price(int dino) {
     switch (dino) {
-        case 2: return 25000;
-        case 3: return 50000;
-        case 4: return 100000;
-        case 5: return 125000;
-        default: return 0;
+        case 2:
+            return 25000;
+        case 3:
+            return 50000;
+        case 4:
+            return 100000;
+        case 5:
+            return 125000;
+        default:
+            return 0;
     }
 }
 
@@ -46,12 +51,18 @@ bool selectionDino::unlocked(int dino) { return PlayerPrefs::GetString(PrefKeys:
 
 GameObject* selectionDino::model(int dino) const {
     switch (dino) {
-        case 1: return dino1.get();
-        case 2: return dino2.get();
-        case 3: return dino3.get();
-        case 4: return dino4.get();
-        case 5: return dino5.get();
-        default: return nullptr;
+        case 1:
+            return dino1.get();
+        case 2:
+            return dino2.get();
+        case 3:
+            return dino3.get();
+        case 4:
+            return dino4.get();
+        case 5:
+            return dino5.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -83,8 +94,10 @@ void selectionDino::OneTimeLockDino() {
 }
 
 void selectionDino::CheckIndex() {
-    if (unlocked(currentIndex)) ShowHide::set(Lockimg.get(), false);
-    else if (currentIndex != 1) ShowHide::set(Lockimg.get(), true);
+    if (unlocked(currentIndex))
+        ShowHide::set(Lockimg.get(), false);
+    else if (currentIndex != 1)
+        ShowHide::set(Lockimg.get(), true);
 
     const int p = currentIndex == 1 ? kDinos : currentIndex - 1;
     const int n = currentIndex == kDinos ? 1 : currentIndex + 1;
@@ -174,8 +187,10 @@ void selectionDino::CheckPointsToLoad() {
     if (k < 1 || k > kDinos) return;
     if (k >= 2 && !unlocked(k)) return;
     SelectedCroc = "Croc" + std::to_string(k);
-    if (PlayerPrefs::GetString(PrefKeys::ComeFrom) == "LevelComplete") World::current().requestLoad("Loading");
-    else World::current().requestLoad("LevelSelection");
+    if (PlayerPrefs::GetString(PrefKeys::ComeFrom) == "LevelComplete")
+        World::current().requestLoad("Loading");
+    else
+        World::current().requestLoad("LevelSelection");
 }
 
 void selectionDino::SelectDino() { CheckPointsToLoad(); }

@@ -47,14 +47,16 @@ bool Animation::Play(const std::string& name) {
     Impl& m = impl();
     if (m.mixer.play(name)) return true;
     if (m.warned.insert(name).second)
-        Log::warning("Animation on '" + gameObject()->path() + "': no clip '" + name + "' in clip set '" + clipSet + "'");
+        Log::warning("Animation on '" + gameObject()->path() + "': no clip '" + name + "' in clip set '" + clipSet +
+                     "'");
     return false;
 }
 
 void Animation::CrossFade(const std::string& name, float fadeLength) {
     Impl& m = impl();
     if (!m.mixer.crossFade(name, fadeLength) && m.warned.insert(name).second)
-        Log::warning("Animation on '" + gameObject()->path() + "': no clip '" + name + "' in clip set '" + clipSet + "'");
+        Log::warning("Animation on '" + gameObject()->path() + "': no clip '" + name + "' in clip set '" + clipSet +
+                     "'");
 }
 
 void Animation::Stop() { impl().mixer.stop(); }

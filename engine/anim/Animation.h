@@ -34,12 +34,12 @@ struct AnimationState {
 // Time runs in scaled game time, so time scale 0 freezes clips and fades alike.
 class Animation : public Component {
 public:
-    std::string clipSet;                  // assets/anims/<clipSet>.json
-    std::string clip;                     // default clip
+    std::string clipSet;  // assets/anims/<clipSet>.json
+    std::string clip;     // default clip
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;  // for states left at Default; Default keeps each clip's
 
-    bool Play();                          // the default clip
+    bool Play();  // the default clip
     bool Play(const std::string& name);
     void CrossFade(const std::string& name, float fadeLength = 0.3f);
     void Stop();
@@ -47,7 +47,7 @@ public:
     bool isPlaying() const;
     // Null when the clip set has no such clip.
     AnimationState* state(const std::string& name);
-    std::string current() const;          // the clip with the largest weight
+    std::string current() const;  // the clip with the largest weight
 
     void Awake() override;
     void Start() override;

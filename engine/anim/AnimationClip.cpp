@@ -19,8 +19,8 @@ glm::vec3 KeyChannel::sample(float time, bool smooth) const {
     if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // First key strictly after `time`; the segment is [next - 1, next].
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const size_t i1 = static_cast<size_t>(next - keys.begin());
     const size_t i0 = i1 - 1;
     const Keyframe& a = keys[i0];

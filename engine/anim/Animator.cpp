@@ -62,12 +62,24 @@ struct Animator::Impl {
             const int v = values[static_cast<size_t>(c.param)];
             bool ok = false;
             switch (c.mode) {
-                case Controller::Mode::If: ok = v != 0; break;
-                case Controller::Mode::IfNot: ok = v == 0; break;
-                case Controller::Mode::Equals: ok = v == c.value; break;
-                case Controller::Mode::NotEqual: ok = v != c.value; break;
-                case Controller::Mode::Greater: ok = v > c.value; break;
-                case Controller::Mode::Less: ok = v < c.value; break;
+                case Controller::Mode::If:
+                    ok = v != 0;
+                    break;
+                case Controller::Mode::IfNot:
+                    ok = v == 0;
+                    break;
+                case Controller::Mode::Equals:
+                    ok = v == c.value;
+                    break;
+                case Controller::Mode::NotEqual:
+                    ok = v != c.value;
+                    break;
+                case Controller::Mode::Greater:
+                    ok = v > c.value;
+                    break;
+                case Controller::Mode::Less:
+                    ok = v < c.value;
+                    break;
             }
             if (!ok) return false;
         }
@@ -108,8 +120,10 @@ Animator::Impl& Animator::impl() {
     const std::string who = "Animator on '" + gameObject()->path() + "'";
     const std::string setName = clipSet.empty() ? m.ctl->clipSet : clipSet;
     std::shared_ptr<const ClipSet> set;
-    if (setName.empty()) Log::error(who + ": controller '" + controller + "' names no clip set and none is given");
-    else set = ClipSet::load(setName);
+    if (setName.empty())
+        Log::error(who + ": controller '" + controller + "' names no clip set and none is given");
+    else
+        set = ClipSet::load(setName);
 
     for (const auto& st : m.ctl->states) {
         auto clip = set ? set->clip(st.clip) : nullptr;
@@ -120,10 +134,14 @@ Animator::Impl& Animator::impl() {
         s.speed = st.speed;
         // A state machine never drops back to rest: a clip that does not repeat holds its end.
         const WrapMode clipWrap = clip ? clip->wrap : WrapMode::Default;
-        if (st.loop == 1) s.wrapMode = WrapMode::Loop;
-        else if (st.loop == 0) s.wrapMode = WrapMode::ClampForever;
-        else if (clipWrap == WrapMode::Loop || clipWrap == WrapMode::PingPong) s.wrapMode = clipWrap;
-        else s.wrapMode = WrapMode::ClampForever;
+        if (st.loop == 1)
+            s.wrapMode = WrapMode::Loop;
+        else if (st.loop == 0)
+            s.wrapMode = WrapMode::ClampForever;
+        else if (clipWrap == WrapMode::Loop || clipWrap == WrapMode::PingPong)
+            s.wrapMode = clipWrap;
+        else
+            s.wrapMode = WrapMode::ClampForever;
     }
     if (set)
         for (const std::string& p : m.pose.bind(gameObject(), set->parts()))

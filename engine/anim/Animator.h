@@ -19,7 +19,7 @@ struct AnimationState;
 class Animator : public Component {
 public:
     std::string controller;
-    std::string clipSet;   // clips used by the states; defaults to the controller's own
+    std::string clipSet;  // clips used by the states; defaults to the controller's own
     float speed = 1;
 
     void SetBool(const std::string& name, bool value);

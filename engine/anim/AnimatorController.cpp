@@ -31,13 +31,19 @@ void readParameters(const Json& list, Controller& c, const std::string& source) 
         animjson::checkObject(j, {"name", "type", "default"}, at);
         if (c.parameterIndex(p.name) >= 0) throw Error(at + ": name used twice");
         const std::string type = animjson::string(animjson::required(j, "type", at), at + " type");
-        if (type == "bool") p.type = Controller::ParamType::Bool;
-        else if (type == "int") p.type = Controller::ParamType::Int;
-        else if (type == "trigger") p.type = Controller::ParamType::Trigger;
-        else throw Error(at + ": unknown type '" + type + "' (bool, int or trigger)");
+        if (type == "bool")
+            p.type = Controller::ParamType::Bool;
+        else if (type == "int")
+            p.type = Controller::ParamType::Int;
+        else if (type == "trigger")
+            p.type = Controller::ParamType::Trigger;
+        else
+            throw Error(at + ": unknown type '" + type + "' (bool, int or trigger)");
         if (j.contains("default")) {
-            if (p.type == Controller::ParamType::Int) p.initial = animjson::integer(j["default"], at + " default");
-            else p.initial = animjson::boolean(j["default"], at + " default") ? 1 : 0;
+            if (p.type == Controller::ParamType::Int)
+                p.initial = animjson::integer(j["default"], at + " default");
+            else
+                p.initial = animjson::boolean(j["default"], at + " default") ? 1 : 0;
         }
         c.parameters.push_back(p);
     }
@@ -79,8 +85,8 @@ Controller::Condition readCondition(const Json& j, const Controller& c, const st
     const Controller::ParamType type = c.parameters[static_cast<size_t>(cond.param)].type;
     const std::string mode = animjson::string(animjson::required(j, "mode", at), at + " mode");
     static const std::map<std::string, Controller::Mode> modes = {
-        {"if", Controller::Mode::If},         {"ifnot", Controller::Mode::IfNot},
-        {"equals", Controller::Mode::Equals}, {"notequal", Controller::Mode::NotEqual},
+        {"if", Controller::Mode::If},           {"ifnot", Controller::Mode::IfNot},
+        {"equals", Controller::Mode::Equals},   {"notequal", Controller::Mode::NotEqual},
         {"greater", Controller::Mode::Greater}, {"less", Controller::Mode::Less}};
     auto it = modes.find(mode);
     if (it == modes.end()) throw Error(at + ": unknown mode '" + mode + "'");
@@ -92,8 +98,10 @@ Controller::Condition readCondition(const Json& j, const Controller& c, const st
         throw Error(at + ": bool parameter '" + param + "' takes if or ifnot");
     if (type == Controller::ParamType::Trigger && cond.mode != Controller::Mode::If)
         throw Error(at + ": trigger '" + param + "' takes if");
-    if (intMode) cond.value = animjson::integer(animjson::required(j, "value", at), at + " value");
-    else if (j.contains("value")) throw Error(at + ": '" + mode + "' takes no value");
+    if (intMode)
+        cond.value = animjson::integer(animjson::required(j, "value", at), at + " value");
+    else if (j.contains("value"))
+        throw Error(at + ": '" + mode + "' takes no value");
     return cond;
 }
 
@@ -178,10 +186,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::st
     std::string text;
     std::string error;
     std::shared_ptr<Controller> controller;
-    if (!Assets::readText(path, text)) error = path + ": controller '" + name + "' cannot be read";
-    else controller = build(text, path, error);
-    if (controller) controller->name = name;
-    else Log::error("animation: " + error);
+    if (!Assets::readText(path, text))
+        error = path + ": controller '" + name + "' cannot be read";
+    else
+        controller = build(text, path, error);
+    if (controller)
+        controller->name = name;
+    else
+        Log::error("animation: " + error);
     c[path] = controller;
     return controller;
 }

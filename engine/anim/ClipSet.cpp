@@ -99,8 +99,7 @@ std::shared_ptr<AnimationClip> readClip(const Json& j, const std::string& where)
 
 std::string ClipSet::pathFor(const std::string& name) { return Assets::path("anims/" + name + ".json"); }
 
-std::shared_ptr<const ClipSet> ClipSet::parse(const std::string& text, const std::string& source,
-                                              std::string& error) {
+std::shared_ptr<const ClipSet> ClipSet::parse(const std::string& text, const std::string& source, std::string& error) {
     return build(text, source, error);
 }
 
@@ -138,8 +137,10 @@ std::shared_ptr<const ClipSet> ClipSet::load(const std::string& name) {
     std::string error;
     std::string text;
     std::shared_ptr<ClipSet> set;
-    if (!Assets::readText(path, text)) error = path + ": clip set '" + name + "' cannot be read";
-    else set = build(text, path, error);
+    if (!Assets::readText(path, text))
+        error = path + ": clip set '" + name + "' cannot be read";
+    else
+        set = build(text, path, error);
     if (!set) {
         Log::error("animation: " + error);
         set = std::make_shared<ClipSet>();

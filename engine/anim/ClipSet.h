@@ -62,8 +62,7 @@ public:
     static std::shared_ptr<const ClipSet> load(const std::string& name);
     static std::string pathFor(const std::string& name);
     // Null, with `error` naming `source`, the clip and the field, when the document is wrong.
-    static std::shared_ptr<const ClipSet> parse(const std::string& text, const std::string& source,
-                                                std::string& error);
+    static std::shared_ptr<const ClipSet> parse(const std::string& text, const std::string& source, std::string& error);
     // Forgets cached sets (files edited while running, tests writing their own sets).
     static void clearCache();
 

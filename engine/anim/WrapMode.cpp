@@ -18,11 +18,16 @@ std::optional<WrapMode> wrapModeFromName(std::string_view name) {
 
 std::string wrapModeName(WrapMode mode) {
     switch (mode) {
-        case WrapMode::Default: return "default";
-        case WrapMode::Once: return "once";
-        case WrapMode::Loop: return "loop";
-        case WrapMode::PingPong: return "pingpong";
-        case WrapMode::ClampForever: return "clampforever";
+        case WrapMode::Default:
+            return "default";
+        case WrapMode::Once:
+            return "once";
+        case WrapMode::Loop:
+            return "loop";
+        case WrapMode::PingPong:
+            return "pingpong";
+        case WrapMode::ClampForever:
+            return "clampforever";
     }
     return "default";
 }

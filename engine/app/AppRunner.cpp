@@ -20,9 +20,9 @@
 #include "engine/net/Net.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/iTween.h"
-#include "engine/tween/TweenRunner.h"
 #include "engine/reflect/Registry.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/tween/iTween.h"
 
 namespace eng {
 
@@ -95,9 +95,7 @@ int runRealtime() {
 
 }  // namespace
 
-void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame) {
-    boot(dataDir, registerGame, true);
-}
+void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame) { boot(dataDir, registerGame, true); }
 
 bool AppRunner::bootWindowed(const std::string& dataDir, Registrar registerGame) {
     boot(dataDir, registerGame, false);
@@ -169,7 +167,7 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
         return 1;
     }
 
-    const std::string first = !cmd.scene.empty() ? cmd.scene
+    const std::string first = !cmd.scene.empty()                  ? cmd.scene
                               : SceneLoader::buildOrder().empty() ? std::string()
                                                                   : SceneLoader::buildOrder().front();
     if (first.empty()) {

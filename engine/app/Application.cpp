@@ -1,9 +1,9 @@
 #include "engine/app/Application.h"
 
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <cstdlib>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"

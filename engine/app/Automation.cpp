@@ -5,15 +5,15 @@
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
-#include "engine/ui/ScreenElement.h"
 #include "engine/ui/ButtonDispatcher.h"
+#include "engine/ui/ScreenElement.h"
 #include "engine/ui/UIButton.h"
 
 namespace eng {
@@ -97,11 +97,15 @@ Json Automation::step(const Json& c) {
     }
     if (frames < 0 || frames > 1000000) return fail("step: frames must be 0 to 1000000");
     if (dt < 0 || dt > 10) return fail("step: dt must be 0 to 10 seconds");
-    if (stepFrames) stepFrames(frames, dt);
+    if (stepFrames)
+        stepFrames(frames, dt);
     else
         for (int i = 0; i < frames; ++i) World::current().runFrame(dt);
     World& w = World::current();
-    return Json{{"ok", true}, {"frame", Time::frameCount}, {"scene", w.sceneName()}, {"time", Time::time},
+    return Json{{"ok", true},
+                {"frame", Time::frameCount},
+                {"scene", w.sceneName()},
+                {"time", Time::time},
                 {"timeScale", Time::timeScale}};
 }
 
@@ -131,8 +135,10 @@ Json Automation::objects(const Json& c) {
         if (filterActive && active != wantActive) continue;
         Json comps = Json::array();
         for (auto& comp : o->components())
-            if (!comp->lifetime().alive()) continue;
-            else comps.push_back(comp->className());
+            if (!comp->lifetime().alive())
+                continue;
+            else
+                comps.push_back(comp->className());
         list.push_back(Json{{"name", o->name},
                             {"path", o->path()},
                             {"tag", o->tag},
@@ -177,8 +183,10 @@ Json Automation::axis(const Json& c) {
     if (n != "Horizontal" && n != "Vertical") return fail("axis: name must be Horizontal or Vertical");
     if (!c.contains("value") || !c["value"].is_number()) return fail("axis: value must be a number");
     const float v = c["value"].get<float>();
-    if (v == 0) Input::ClearVirtualAxis(n);
-    else Input::SetVirtualAxis(n, v);
+    if (v == 0)
+        Input::ClearVirtualAxis(n);
+    else
+        Input::SetVirtualAxis(n, v);
     return ok();
 }
 
@@ -187,8 +195,10 @@ Json Automation::pointer(const Json& c) {
         return fail("pointer: x and y (0 to 1) are required");
     const glm::vec2 p{c["x"].get<float>() * static_cast<float>(Screen::width),
                       c["y"].get<float>() * static_cast<float>(Screen::height)};
-    if (c.contains("down") && c["down"].is_boolean()) Input::queuePointer(p, c["down"].get<bool>());
-    else Input::queuePointerMove(p);
+    if (c.contains("down") && c["down"].is_boolean())
+        Input::queuePointer(p, c["down"].get<bool>());
+    else
+        Input::queuePointerMove(p);
     return ok();
 }
 
@@ -219,7 +229,8 @@ Json Automation::tap(const Json& c) {
     const glm::vec2 centre{r[0] + r[2] / 2, r[1] + r[3] / 2};
     Input::queuePointer(centre, true);
     Input::queuePointer(centre, false);
-    return Json{{"ok", true}, {"x", centre.x / static_cast<float>(Screen::width)},
+    return Json{{"ok", true},
+                {"x", centre.x / static_cast<float>(Screen::width)},
                 {"y", centre.y / static_cast<float>(Screen::height)}};
 }
 
@@ -258,9 +269,12 @@ Json Automation::prefs(const Json& c) {
     if (c.contains("set")) {
         if (!c["set"].is_object()) return fail("prefs: set must be an object");
         for (auto& [k, v] : c["set"].items()) {
-            if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
-            else if (v.is_string()) PlayerPrefs::SetString(k, v.get<std::string>());
-            else return fail("prefs: value of '" + k + "' must be an integer or a string");
+            if (v.is_number_integer())
+                PlayerPrefs::SetInt(k, v.get<int>());
+            else if (v.is_string())
+                PlayerPrefs::SetString(k, v.get<std::string>());
+            else
+                return fail("prefs: value of '" + k + "' must be an integer or a string");
         }
     }
     if (c.contains("delete")) {
@@ -273,10 +287,10 @@ Json Automation::prefs(const Json& c) {
 
 Json Automation::log(const Json& c) {
     size_t since = 1;
-    if (c.contains("since") && c["since"].is_number_integer()) since = std::max<long long>(1, c["since"].get<long long>());
+    if (c.contains("since") && c["since"].is_number_integer())
+        since = std::max<long long>(1, c["since"].get<long long>());
     Json lines = Json::array();
-    for (const LogLine& l : Log::since(since))
-        lines.push_back(Json{{"n", l.number}, {"text", l.text}});
+    for (const LogLine& l : Log::since(since)) lines.push_back(Json{{"n", l.number}, {"text", l.text}});
     return Json{{"ok", true}, {"lines", lines}, {"next", Log::lineCount() + 1}};
 }
 

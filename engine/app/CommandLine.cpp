@@ -26,14 +26,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size() && c.error.empty(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") c.headless = true;
-        else if (a == "--automation") c.automation = true;
-        else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--data-dir") c.dataDir = value(i, a);
-        else if (a == "--scene") c.scene = value(i, a);
-        else if (a == "--log") c.logFile = value(i, a);
-        else if (a == "--assets") c.assetsDir = value(i, a);
-        else if (a == "--set") c.sets.push_back(value(i, a));
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--automation")
+            c.automation = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--data-dir")
+            c.dataDir = value(i, a);
+        else if (a == "--scene")
+            c.scene = value(i, a);
+        else if (a == "--log")
+            c.logFile = value(i, a);
+        else if (a == "--assets")
+            c.assetsDir = value(i, a);
+        else if (a == "--set")
+            c.sets.push_back(value(i, a));
         else if (a == "--size") {
             const std::string v = value(i, a);
             const size_t x = v.find('x');

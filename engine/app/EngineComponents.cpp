@@ -1,6 +1,6 @@
-#include "engine/app/AppRunner.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/AppRunner.h"
 #include "engine/app/demo/DemoButton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -67,8 +67,8 @@ void Audio::init(bool headless) {
     }
     if (!s.device) s.device = std::make_unique<NullAudioDevice>();
     s.device->setMasterVolume(s.master);
-    Log::info(std::string("Audio device: ") + s.device->deviceName() + ", " +
-              std::to_string(s.device->outputRate()) + " Hz");
+    Log::info(std::string("Audio device: ") + s.device->deviceName() + ", " + std::to_string(s.device->outputRate()) +
+              " Hz");
 }
 
 void Audio::shutdown() { state().device.reset(); }

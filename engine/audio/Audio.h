@@ -28,7 +28,7 @@ struct PlayRecord {
     float volume = 1;        // the voice's own volume
     float masterVolume = 1;  // the master volume when it was played
     bool loop = false;
-    uint32_t voice = 0;      // 0 when the sound could not be found or started
+    uint32_t voice = 0;  // 0 when the sound could not be found or started
 };
 
 class Audio {

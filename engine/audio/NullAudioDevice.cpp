@@ -4,8 +4,7 @@
 
 namespace eng {
 
-NullAudioDevice::NullAudioDevice(uint32_t outputRate, uint16_t outputChannels)
-    : mixer_(outputRate, outputChannels) {}
+NullAudioDevice::NullAudioDevice(uint32_t outputRate, uint16_t outputChannels) : mixer_(outputRate, outputChannels) {}
 
 uint32_t NullAudioDevice::play(std::shared_ptr<const SoundClip> clip, float gain, bool loop) {
     return mixer_.play(std::move(clip), gain, loop);

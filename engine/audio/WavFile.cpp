@@ -97,8 +97,7 @@ bool WavFile::decode(std::span<const uint8_t> bytes, SoundClip& out, std::string
     if (!haveFormat) return fail(error, out, "no format chunk");
     if (!data) return fail(error, out, "no data chunk");
     if (dataSize % blockAlign != 0)
-        return fail(error, out,
-                    "data size " + std::to_string(dataSize) + " is not a whole number of frames");
+        return fail(error, out, "data size " + std::to_string(dataSize) + " is not a whole number of frames");
 
     out.sampleRate = rate;
     out.channels = channels;

@@ -19,8 +19,7 @@ public:
 
     // Encodes `clip` with 8 or 16 bits per sample.
     static std::vector<uint8_t> encode(const SoundClip& clip, int bitsPerSample = 16);
-    static bool write(const std::string& path, const SoundClip& clip, std::string& error,
-                      int bitsPerSample = 16);
+    static bool write(const std::string& path, const SoundClip& clip, std::string& error, int bitsPerSample = 16);
 };
 
 }  // namespace eng

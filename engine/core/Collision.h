@@ -11,7 +11,7 @@ class Rigidbody;
 struct Collision {
     GameObject* gameObject = nullptr;  // the other object
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;    // the other side's body, null when static
+    Rigidbody* rigidbody = nullptr;  // the other side's body, null when static
     glm::vec3 point{0};
     glm::vec3 normal{0};
     glm::vec3 relativeVelocity{0};

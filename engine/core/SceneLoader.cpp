@@ -97,10 +97,9 @@ ObjectDesc parseObject(const Json& jIn, const std::string& file, const std::stri
     d.name = j["name"].get<std::string>();
     if (d.name.find('/') != std::string::npos) fail(file, parentPath, "object name '" + d.name + "' contains '/'");
     const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
-    static const std::map<std::string, int> known = {{"name", 0},     {"tag", 0},   {"layer", 0},
-                                                     {"active", 0},   {"position", 0}, {"euler", 0},
-                                                     {"scale", 0},    {"components", 0}, {"children", 0},
-                                                     {"prefab", 0},   {"comment", 0}};
+    static const std::map<std::string, int> known = {{"name", 0},     {"tag", 0},    {"layer", 0},  {"active", 0},
+                                                     {"position", 0}, {"euler", 0},  {"scale", 0},  {"components", 0},
+                                                     {"children", 0}, {"prefab", 0}, {"comment", 0}};
     for (auto& [k, v] : j.items())
         if (!known.count(k)) fail(file, path, "unknown key '" + k + "'");
     if (j.contains("tag")) {
@@ -333,8 +332,8 @@ GameObject* SceneLoader::instantiate(const ObjectDesc& desc, GameObject* parent)
     return roots.empty() ? nullptr : roots.front();
 }
 
-GameObject* SceneLoader::instantiatePrefab(const std::string& prefab, const glm::vec3& position,
-                                           const glm::vec3& euler, GameObject* parent) {
+GameObject* SceneLoader::instantiatePrefab(const std::string& prefab, const glm::vec3& position, const glm::vec3& euler,
+                                           GameObject* parent) {
     try {
         ObjectDesc d = readPrefab(prefab);
         d.position = position;

@@ -4,8 +4,8 @@
 namespace eng {
 
 struct Time {
-    static inline float time = 0;               // scaled seconds since start
-    static inline float deltaTime = 0;          // scaled frame time
+    static inline float time = 0;       // scaled seconds since start
+    static inline float deltaTime = 0;  // scaled frame time
     static inline float unscaledTime = 0;
     static inline float unscaledDeltaTime = 0;
     static inline float timeScale = 1;

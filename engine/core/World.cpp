@@ -259,7 +259,9 @@ void World::addSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
 
-void World::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::removeSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 void World::startPending() {
     // Start may create objects that queue more starts; loop until settled.
@@ -317,8 +319,10 @@ void World::runFrame(float dt) {
         for (Component* c : liveComponents())
             if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
     };
-    if (guiPasses) guiPasses(guiPass);
-    else guiPass();
+    if (guiPasses)
+        guiPasses(guiPass);
+    else
+        guiPass();
     for (EngineSystem* s : std::vector(systems_)) s->endGui();
 
     processDestroys(true);
@@ -358,11 +362,10 @@ void World::invoke(Component* c, const std::string& method, float delay) {
 }
 
 void World::cancelInvoke(Component* c, std::string_view method) {
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                  [&](const Delayed& d) {
-                                      return d.target.get() == c && (method.empty() || d.method == method);
-                                  }),
-                   delayed_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(),
+                       [&](const Delayed& d) { return d.target.get() == c && (method.empty() || d.method == method); }),
+        delayed_.end());
 }
 
 bool World::isInvoking(const Component* c, std::string_view method) const {
@@ -380,9 +383,8 @@ void World::runDelayed() {
         (Time::time >= d.due ? due : later).push_back(std::move(d));
     }
     delayed_ = std::move(later);
-    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& d : due) {
         Component* c = d.target.get();
         if (!c) continue;
@@ -391,7 +393,8 @@ void World::runDelayed() {
         }
         bool found = false;
         guarded(c, "Invoke", [&] { found = Registry::call(*c, d.method); });
-        if (!found) Log::warning("Trying to Invoke method: " + c->className() + "." + d.method + " couldn't be called.");
+        if (!found)
+            Log::warning("Trying to Invoke method: " + c->className() + "." + d.method + " couldn't be called.");
     }
 }
 
@@ -448,7 +451,8 @@ void World::runRoutines() {
 // ---------------------------------------------------------------- application
 
 void World::sendApplicationPause(bool paused) {
-    for (Component* c : liveComponents()) guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    for (Component* c : liveComponents())
+        guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::sendApplicationQuit() {

@@ -45,10 +45,10 @@ std::string Input::canonicalKey(const std::string& key) {
     std::string k;
     for (char c : key) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::map<std::string, std::string> names = {
-        {"up", "Up"},         {"uparrow", "Up"},       {"down", "Down"},     {"downarrow", "Down"},
-        {"left", "Left"},     {"leftarrow", "Left"},   {"right", "Right"},   {"rightarrow", "Right"},
-        {"space", "Space"},   {"escape", "Escape"},    {"esc", "Escape"},    {"return", "Return"},
-        {"enter", "Return"},  {"backspace", "Backspace"}, {"tab", "Tab"},
+        {"up", "Up"},        {"uparrow", "Up"},          {"down", "Down"},   {"downarrow", "Down"},
+        {"left", "Left"},    {"leftarrow", "Left"},      {"right", "Right"}, {"rightarrow", "Right"},
+        {"space", "Space"},  {"escape", "Escape"},       {"esc", "Escape"},  {"return", "Return"},
+        {"enter", "Return"}, {"backspace", "Backspace"}, {"tab", "Tab"},
     };
     auto it = names.find(k);
     if (it != names.end()) return it->second;

@@ -35,8 +35,7 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {wrapDegrees360(glm::degrees(x)), wrapDegrees360(glm::degrees(y)),
-            wrapDegrees360(glm::degrees(z))};
+    return {wrapDegrees360(glm::degrees(x)), wrapDegrees360(glm::degrees(y)), wrapDegrees360(glm::degrees(z))};
 }
 
 }  // namespace eng

@@ -29,8 +29,8 @@ struct NetState {
     std::vector<std::shared_ptr<Download>> takeDownloads(bool onlyDone) {
         std::lock_guard lock(downloadsMutex);
         std::vector<std::shared_ptr<Download>> taken;
-        auto keep = std::partition(downloads.begin(), downloads.end(),
-                                   [&](const auto& d) { return onlyDone && !d->isDone(); });
+        auto keep =
+            std::partition(downloads.begin(), downloads.end(), [&](const auto& d) { return onlyDone && !d->isDone(); });
         taken.assign(std::make_move_iterator(keep), std::make_move_iterator(downloads.end()));
         downloads.erase(keep, downloads.end());
         return taken;
@@ -61,8 +61,7 @@ void Net::ensureCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void Net::configure(void* handle, const std::string& url, float timeoutSeconds, size_t maxBytes,
-                    char* errorBuffer) {
+void Net::configure(void* handle, const std::string& url, float timeoutSeconds, size_t maxBytes, char* errorBuffer) {
     CURL* easy = static_cast<CURL*>(handle);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -32,8 +32,7 @@ private:
     static std::shared_ptr<WebRequest> detach(void* easy);
     // Options every transfer shares: http and https only, redirects followed but never from
     // https down to http, the time and size limits, readable errors.
-    static void configure(void* easy, const std::string& url, float timeoutSeconds, size_t maxBytes,
-                          char* errorBuffer);
+    static void configure(void* easy, const std::string& url, float timeoutSeconds, size_t maxBytes, char* errorBuffer);
     static void track(const std::shared_ptr<Download>& download);
 };
 

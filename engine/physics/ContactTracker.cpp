@@ -4,9 +4,7 @@
 
 namespace eng {
 
-void ContactTracker::beginStep() {
-    current_.clear();
-}
+void ContactTracker::beginStep() { current_.clear(); }
 
 void ContactTracker::touch(ShapeKey first, ShapeKey second, bool trigger, const glm::vec3& point,
                            const glm::vec3& normal, float distance) {
@@ -20,25 +18,18 @@ void ContactTracker::touch(ShapeKey first, ShapeKey second, bool trigger, const 
 
 const std::vector<TrackedContact>& ContactTracker::endStep() {
     auto byKey = [](const Touch& x, const Touch& y) {
-        if (x.key != y.key)
-            return x.key < y.key;
+        if (x.key != y.key) return x.key < y.key;
         return x.distance < y.distance;
     };
     std::sort(current_.begin(), current_.end(), byKey);
-    current_.erase(std::unique(current_.begin(), current_.end(),
-                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                   current_.end());
+    current_.erase(
+        std::unique(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        current_.end());
 
     events_.clear();
-    auto enter = [](bool trigger) {
-        return trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
-    };
-    auto stay = [](bool trigger) {
-        return trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay;
-    };
-    auto exit = [](bool trigger) {
-        return trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit;
-    };
+    auto enter = [](bool trigger) { return trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter; };
+    auto stay = [](bool trigger) { return trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay; };
+    auto exit = [](bool trigger) { return trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit; };
     size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
@@ -58,7 +49,8 @@ const std::vector<TrackedContact>& ContactTracker::endStep() {
     return events_;
 }
 
-template <class Pred> void ContactTracker::forgetIf(Pred pred) {
+template <class Pred>
+void ContactTracker::forgetIf(Pred pred) {
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), pred), previous_.end());
     current_.erase(std::remove_if(current_.begin(), current_.end(), pred), current_.end());
 }

@@ -35,8 +35,8 @@ public:
     void beginStep();
     // Either order of the two shapes; the normal points from `second` towards `first`. A
     // pair seen several times in one step keeps its deepest point.
-    void touch(ShapeKey first, ShapeKey second, bool trigger, const glm::vec3& point,
-               const glm::vec3& normal, float distance);
+    void touch(ShapeKey first, ShapeKey second, bool trigger, const glm::vec3& point, const glm::vec3& normal,
+               float distance);
     const std::vector<TrackedContact>& endStep();
 
     // Drops pairs silently, for shapes that are gone: their owners must not hear of them.
@@ -51,7 +51,8 @@ private:
         glm::vec3 normal;
         float distance;
     };
-    template <class Pred> void forgetIf(Pred pred);
+    template <class Pred>
+    void forgetIf(Pred pred);
 
     std::vector<Touch> previous_;
     std::vector<Touch> current_;

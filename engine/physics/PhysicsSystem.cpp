@@ -36,8 +36,9 @@ ShapeDesc shapeFor(Collider* c, const glm::mat4& relative, const glm::vec3& scal
     s.isTrigger = c->isTrigger;
     s.user = c;
     s.center = glm::vec3(relative * glm::vec4(c->center, 1));
-    s.rotation = glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(relative[0])), glm::normalize(glm::vec3(relative[1])),
-                                          glm::normalize(glm::vec3(relative[2]))));
+    s.rotation =
+        glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(relative[0])), glm::normalize(glm::vec3(relative[1])),
+                                 glm::normalize(glm::vec3(relative[2]))));
     if (auto* b = dynamic_cast<BoxCollider*>(c)) {
         s.kind = ShapeKind::Box;
         s.size = b->size * scaleRatio;
@@ -185,7 +186,8 @@ struct PhysicsSystem::Impl {
         auto* colA = static_cast<Collider*>(e.shapeUserA);
         auto* colB = static_cast<Collider*>(e.shapeUserB);
         Ref<GameObject> ra = a, rb = b;
-        auto send = [&](GameObject* self, GameObject* other, Collider* otherCollider, glm::vec3 normal, glm::vec3 relVel) {
+        auto send = [&](GameObject* self, GameObject* other, Collider* otherCollider, glm::vec3 normal,
+                        glm::vec3 relVel) {
             Collision c;
             c.gameObject = other;
             c.collider = otherCollider;
@@ -200,12 +202,23 @@ struct PhysicsSystem::Impl {
                 if (!other || other->destroyed()) return;
                 try {
                     switch (e.kind) {
-                        case ContactKind::CollisionEnter: comp->OnCollisionEnter(c); break;
-                        case ContactKind::CollisionStay: comp->OnCollisionStay(c); break;
-                        case ContactKind::CollisionExit: comp->OnCollisionExit(c); break;
-                        case ContactKind::TriggerEnter: comp->OnTriggerEnter(otherCollider); break;
-                        case ContactKind::TriggerExit: comp->OnTriggerExit(otherCollider); break;
-                        case ContactKind::TriggerStay: break;
+                        case ContactKind::CollisionEnter:
+                            comp->OnCollisionEnter(c);
+                            break;
+                        case ContactKind::CollisionStay:
+                            comp->OnCollisionStay(c);
+                            break;
+                        case ContactKind::CollisionExit:
+                            comp->OnCollisionExit(c);
+                            break;
+                        case ContactKind::TriggerEnter:
+                            comp->OnTriggerEnter(otherCollider);
+                            break;
+                        case ContactKind::TriggerExit:
+                            comp->OnTriggerExit(otherCollider);
+                            break;
+                        case ContactKind::TriggerStay:
+                            break;
                     }
                 } catch (const std::exception& ex) {
                     Log::error(std::string("contact callback of ") + comp->className() + " failed: " + ex.what());

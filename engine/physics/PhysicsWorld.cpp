@@ -36,34 +36,22 @@ constexpr float kMinMass = 1.0e-6f;
 
 // Scripts can produce NaN (a normalised zero vector, a division by a zero distance); Bullet
 // would quietly drop a body fed one, so such values are refused at the door.
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const glm::quat& q) {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
            glm::dot(q, q) > 1e-12f;
 }
 
-btVector3 toBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 toGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion toBt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-glm::quat toGlm(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
+btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 // Our drag keeps 1 - drag * dt of the velocity each step; Bullet keeps (1 - d)^dt.
 btScalar bulletDamping(float drag, float dt) {
-    if (drag <= 0.0f)
-        return 0.0f;
+    if (drag <= 0.0f) return 0.0f;
     float keep = 1.0f - drag * dt;
-    if (keep <= 0.0f)
-        return 1.0f;
+    if (keep <= 0.0f) return 1.0f;
     return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
@@ -123,14 +111,12 @@ struct Body {
     bool hasSolids() const { return solids && solids->getNumChildShapes() > 0; }
     int shapeIndex(std::uint32_t uid) const {
         for (size_t i = 0; i < shapes.size(); ++i)
-            if (shapes[i].uid == uid)
-                return int(i);
+            if (shapes[i].uid == uid) return int(i);
         return -1;
     }
     std::uint32_t childUid(const ObjectInfo& info, int child) const {
         const auto& uids = info.sensor ? sensorUids : solidUids;
-        if (child >= 0 && size_t(child) < uids.size())
-            return uids[size_t(child)];
+        if (child >= 0 && size_t(child) < uids.size()) return uids[size_t(child)];
         return uids.size() == 1 ? uids[0] : 0;
     }
     btTransform bodyTransform(const glm::vec3& position, const glm::quat& rotation) const {
@@ -138,29 +124,21 @@ struct Body {
         return btTransform(toBt(r), toBt(position + r * com));
     }
     // What the step about to run will use: kinematic bodies go to their target.
-    const btTransform& currentTransform() const {
-        return dynamic() ? rigid->getWorldTransform() : motion.target;
-    }
+    const btTransform& currentTransform() const { return dynamic() ? rigid->getWorldTransform() : motion.target; }
 };
 
-const ObjectInfo* infoOf(const btCollisionObject* o) {
-    return static_cast<const ObjectInfo*>(o->getUserPointer());
-}
+const ObjectInfo* infoOf(const btCollisionObject* o) { return static_cast<const ObjectInfo*>(o->getUserPointer()); }
 
 // ---- 3. which pairs may meet --------------------------------------------------------------
 
 using LayerMatrix = std::array<std::uint32_t, kLayerCount>;
 
 bool pairAllowed(const ObjectInfo& x, const ObjectInfo& y, const LayerMatrix& layers) {
-    if (!x.body || !y.body || x.body == y.body)
-        return false;
-    if ((!x.sensor && !x.body->hasSolids()) || (!y.sensor && !y.body->hasSolids()))
-        return false;
-    if (!((layers[size_t(x.body->desc.layer)] >> y.body->desc.layer) & 1u))
-        return false;
+    if (!x.body || !y.body || x.body == y.body) return false;
+    if ((!x.sensor && !x.body->hasSolids()) || (!y.sensor && !y.body->hasSolids())) return false;
+    if (!((layers[size_t(x.body->desc.layer)] >> y.body->desc.layer) & 1u)) return false;
     BodyKind kx = x.body->desc.kind, ky = y.body->desc.kind;
-    if (x.sensor || y.sensor)
-        return kx != BodyKind::Static || ky != BodyKind::Static;
+    if (x.sensor || y.sensor) return kx != BodyKind::Static || ky != BodyKind::Static;
     return kx == BodyKind::Dynamic || ky == BodyKind::Dynamic;
 }
 
@@ -175,10 +153,8 @@ struct PairFilter : btOverlapFilterCallback {
 
 bool queryAccepts(const btCollisionObject* o, std::uint32_t layerMask, bool hitTriggers) {
     const ObjectInfo* info = infoOf(o);
-    if (!info || !info->body)
-        return false;
-    if (info->sensor ? !hitTriggers : !info->body->hasSolids())
-        return false;
+    if (!info || !info->body) return false;
+    if (info->sensor ? !hitTriggers : !info->body->hasSolids()) return false;
     return (layerMask >> info->body->desc.layer) & 1u;
 }
 
@@ -218,8 +194,7 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& [id, body] : bodies)
-            removeFromWorld(*body, false);
+        for (auto& [id, body] : bodies) removeFromWorld(*body, false);
         bodies.clear();
     }
 
@@ -239,8 +214,7 @@ struct PhysicsWorld::Impl {
     void buildShapes(Body& b) {
         std::vector<ScaledShape> scaled;
         scaled.reserve(b.shapes.size());
-        for (const Shape& s : b.shapes)
-            scaled.push_back(ShapeGeometry::scale(s.desc, b.desc.scale));
+        for (const Shape& s : b.shapes) scaled.push_back(ShapeGeometry::scale(s.desc, b.desc.scale));
         MassProperties props = ShapeGeometry::massProperties(scaled, 1.0f);
         b.com = props.centerOfMass;
         b.inertiaPerMass = props.inertia;
@@ -253,24 +227,24 @@ struct PhysicsWorld::Impl {
             const ScaledShape& s = scaled[i];
             std::unique_ptr<btCollisionShape> shape;
             switch (s.kind) {
-            case ShapeKind::Box: {
-                auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
-                float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-                box->setMargin(std::min(0.04f, smallest * 0.5f));
-                shape = std::move(box);
-                break;
-            }
-            case ShapeKind::Sphere:
-                shape = std::make_unique<btSphereShape>(s.radius);
-                break;
-            case ShapeKind::Capsule:
-                if (s.direction == 0)
-                    shape = std::make_unique<btCapsuleShapeX>(s.radius, s.cylinderHeight);
-                else if (s.direction == 2)
-                    shape = std::make_unique<btCapsuleShapeZ>(s.radius, s.cylinderHeight);
-                else
-                    shape = std::make_unique<btCapsuleShape>(s.radius, s.cylinderHeight);
-                break;
+                case ShapeKind::Box: {
+                    auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+                    float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+                    box->setMargin(std::min(0.04f, smallest * 0.5f));
+                    shape = std::move(box);
+                    break;
+                }
+                case ShapeKind::Sphere:
+                    shape = std::make_unique<btSphereShape>(s.radius);
+                    break;
+                case ShapeKind::Capsule:
+                    if (s.direction == 0)
+                        shape = std::make_unique<btCapsuleShapeX>(s.radius, s.cylinderHeight);
+                    else if (s.direction == 2)
+                        shape = std::make_unique<btCapsuleShapeZ>(s.radius, s.cylinderHeight);
+                    else
+                        shape = std::make_unique<btCapsuleShape>(s.radius, s.cylinderHeight);
+                    break;
             }
             btTransform local(toBt(s.rotation), toBt(s.center - b.com));
             if (s.isTrigger) {
@@ -284,8 +258,7 @@ struct PhysicsWorld::Impl {
         }
         b.solids = std::move(solids);
         b.sensors = std::move(sensors);
-        b.rigid->setCollisionShape(b.hasSolids() ? static_cast<btCollisionShape*>(b.solids.get())
-                                                 : &emptyShape);
+        b.rigid->setCollisionShape(b.hasSolids() ? static_cast<btCollisionShape*>(b.solids.get()) : &emptyShape);
         if (b.sensors->getNumChildShapes() > 0) {
             if (!b.sensor) {
                 b.sensor = std::make_unique<btCollisionObject>();
@@ -314,8 +287,7 @@ struct PhysicsWorld::Impl {
     }
 
     void applyGravity(Body& b) {
-        if (!b.dynamic())
-            return;
+        if (!b.dynamic()) return;
         b.rigid->setGravity(b.desc.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
     }
 
@@ -331,14 +303,13 @@ struct PhysicsWorld::Impl {
     }
 
     void applyDamping(Body& b) {
-        b.rigid->setDamping(bulletDamping(b.desc.drag, stepLength),
-                            bulletDamping(b.desc.angularDrag, stepLength));
+        b.rigid->setDamping(bulletDamping(b.desc.drag, stepLength), bulletDamping(b.desc.angularDrag, stepLength));
     }
 
     void applyMass(Body& b) {
         btRigidBody& r = *b.rigid;
-        int flags = r.getCollisionFlags() &
-                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags =
+            r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (b.dynamic()) {
             float m = std::max(b.desc.mass, kMinMass);
             r.setMassProps(m, toBt(b.inertiaPerMass * m));
@@ -376,11 +347,9 @@ struct PhysicsWorld::Impl {
     }
 
     void addToWorld(Body& b) {
-        if (b.inWorld || !b.enabled)
-            return;
+        if (b.inWorld || !b.enabled) return;
         world.addRigidBody(b.rigid.get(), 1, -1);
-        if (b.sensor)
-            world.addCollisionObject(b.sensor.get(), 1, -1);
+        if (b.sensor) world.addCollisionObject(b.sensor.get(), 1, -1);
         b.inWorld = true;
         activateAfterChange(b);
         queriesStale = true;
@@ -390,12 +359,10 @@ struct PhysicsWorld::Impl {
     void wakeTouching(const Body& b) {
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getNumContacts() == 0)
-                continue;
+            if (m->getNumContacts() == 0) continue;
             const ObjectInfo* x = infoOf(m->getBody0());
             const ObjectInfo* y = infoOf(m->getBody1());
-            if (!x || !y || x->sensor || y->sensor)
-                continue;
+            if (!x || !y || x->sensor || y->sensor) continue;
             if (x->body == &b && y->body->dynamic())
                 y->body->rigid->activate(true);
             else if (y->body == &b && x->body->dynamic())
@@ -404,21 +371,16 @@ struct PhysicsWorld::Impl {
     }
 
     void removeFromWorld(Body& b, bool wake = true) {
-        if (!b.inWorld)
-            return;
-        if (wake)
-            wakeTouching(b);
+        if (!b.inWorld) return;
+        if (wake) wakeTouching(b);
         world.removeRigidBody(b.rigid.get());
-        if (b.sensor)
-            world.removeCollisionObject(b.sensor.get());
+        if (b.sensor) world.removeCollisionObject(b.sensor.get());
         b.inWorld = false;
     }
 
     void readdAll() {
-        for (auto& [id, body] : bodies)
-            removeFromWorld(*body);
-        for (auto& [id, body] : bodies)
-            addToWorld(*body);
+        for (auto& [id, body] : bodies) removeFromWorld(*body);
+        for (auto& [id, body] : bodies) addToWorld(*body);
         filterDirty = false;
     }
 
@@ -428,14 +390,12 @@ struct PhysicsWorld::Impl {
         auto* self = static_cast<Impl*>(w->getWorldUserInfo());
         for (auto& [id, body] : self->bodies) {
             Body& b = *body;
-            if (!b.inWorld)
-                continue;
+            if (!b.inWorld) continue;
             btRigidBody& r = *b.rigid;
             if (b.dynamic()) {
                 btVector3 spin = r.getAngularVelocity();
                 float limit = std::max(b.desc.maxAngularVelocity, 0.0f);
-                if (spin.length2() > limit * limit)
-                    r.setAngularVelocity(spin * (limit / spin.length()));
+                if (spin.length2() > limit * limit) r.setAngularVelocity(spin * (limit / spin.length()));
             } else if (!r.isActive()) {
                 // A collider that fell asleep keeps the last velocity Bullet gave it; it must
                 // not carry resting bodies along.
@@ -449,19 +409,14 @@ struct PhysicsWorld::Impl {
     void wakeAroundMoved() {
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getNumContacts() == 0)
-                continue;
+            if (m->getNumContacts() == 0) continue;
             const ObjectInfo* x = infoOf(m->getBody0());
             const ObjectInfo* y = infoOf(m->getBody1());
-            if (!x || !y || x->sensor || y->sensor)
-                continue;
-            if (x->body->moved && y->body->dynamic())
-                y->body->rigid->activate(true);
-            if (y->body->moved && x->body->dynamic())
-                x->body->rigid->activate(true);
+            if (!x || !y || x->sensor || y->sensor) continue;
+            if (x->body->moved && y->body->dynamic()) y->body->rigid->activate(true);
+            if (y->body->moved && x->body->dynamic()) x->body->rigid->activate(true);
         }
-        for (auto& [id, body] : bodies)
-            body->moved = false;
+        for (auto& [id, body] : bodies) body->moved = false;
         anyMoved = false;
     }
 
@@ -469,8 +424,7 @@ struct PhysicsWorld::Impl {
     void syncSensors() {
         for (auto& [id, body] : bodies) {
             Body& b = *body;
-            if (!b.sensor || !b.inWorld)
-                continue;
+            if (!b.sensor || !b.inWorld) continue;
             const btTransform& t = b.currentTransform();
             if (!(b.sensor->getWorldTransform() == t)) {
                 b.sensor->setWorldTransform(t);
@@ -487,28 +441,24 @@ struct PhysicsWorld::Impl {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const ObjectInfo* x = infoOf(m->getBody0());
             const ObjectInfo* y = infoOf(m->getBody1());
-            if (!x || !y || !pairAllowed(*x, *y, layers))
-                continue;
+            if (!x || !y || !pairAllowed(*x, *y, layers)) continue;
             bool trigger = x->sensor || y->sensor;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
-                if (pt.getDistance() > kContactOffset)
-                    continue;
+                if (pt.getDistance() > kContactOffset) continue;
                 std::uint32_t ux = x->body->childUid(*x, pt.m_index0);
                 std::uint32_t uy = y->body->childUid(*y, pt.m_index1);
-                if (!ux || !uy)
-                    continue;
+                if (!ux || !uy) continue;
                 glm::vec3 point = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                tracker.touch({x->body->id, ux}, {y->body->id, uy}, trigger, point,
-                              toGlm(pt.m_normalWorldOnB), pt.getDistance());
+                tracker.touch({x->body->id, ux}, {y->body->id, uy}, trigger, point, toGlm(pt.m_normalWorldOnB),
+                              pt.getDistance());
             }
         }
         events.clear();
         for (const TrackedContact& c : tracker.endStep()) {
             const Body* a = find(c.key.a.body);
             const Body* b = find(c.key.b.body);
-            if (!a || !b)
-                continue;
+            if (!a || !b) continue;
             ContactEvent e;
             e.kind = c.kind;
             e.bodyA = a->id;
@@ -528,17 +478,13 @@ struct PhysicsWorld::Impl {
 
     void step(float dt) {
         events.clear();
-        if (!(dt > 0.0f))
-            return;
-        if (filterDirty)
-            readdAll();
+        if (!(dt > 0.0f)) return;
+        if (filterDirty) readdAll();
         if (dt != stepLength) {
             stepLength = dt;
-            for (auto& [id, body] : bodies)
-                applyDamping(*body);
+            for (auto& [id, body] : bodies) applyDamping(*body);
         }
-        if (anyMoved)
-            wakeAroundMoved();
+        if (anyMoved) wakeAroundMoved();
         syncSensors();
         world.stepSimulation(dt, 0, dt);
         collectEvents();
@@ -548,8 +494,7 @@ struct PhysicsWorld::Impl {
     // ---- 9. queries -----------------------------------------------------------------------
 
     void prepareQueries() {
-        if (!queriesStale)
-            return;
+        if (!queriesStale) return;
         world.updateAabbs();
         syncSensors();
         queriesStale = false;
@@ -586,8 +531,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     b.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
     b.rigidInfo = {&b, false};
     b.sensorInfo = {&b, true};
-    for (const ShapeDesc& s : desc.shapes)
-        b.shapes.push_back({s, impl_->nextShapeUid++, nullptr});
+    for (const ShapeDesc& s : desc.shapes) b.shapes.push_back({s, impl_->nextShapeUid++, nullptr});
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, &b.motion, &impl_->emptyShape);
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b.rigidInfo);
@@ -603,25 +547,19 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
 
 void PhysicsWorld::destroyBody(BodyId id) {
     Body* b = impl_->find(id);
-    if (!b)
-        return;
+    if (!b) return;
     impl_->removeFromWorld(*b);
     impl_->tracker.forgetBody(id);
     impl_->bodies.erase(id);
 }
 
-bool PhysicsWorld::exists(BodyId id) const {
-    return impl_->find(id) != nullptr;
-}
+bool PhysicsWorld::exists(BodyId id) const { return impl_->find(id) != nullptr; }
 
-size_t PhysicsWorld::bodyCount() const {
-    return impl_->bodies.size();
-}
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
 void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     Body* b = impl_->find(id);
-    if (!b || b->enabled == enabled)
-        return;
+    if (!b || b->enabled == enabled) return;
     b->enabled = enabled;
     if (enabled) {
         impl_->addToWorld(*b);
@@ -638,16 +576,13 @@ bool PhysicsWorld::enabled(BodyId id) const {
 
 // ---- 6. body settings (public) ------------------------------------------------------------
 
-void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation,
-                           bool teleport) {
+void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation, bool teleport) {
     Body* b = impl_->find(id);
-    if (!b || !finite(position) || !finite(rotation))
-        return;
+    if (!b || !finite(position) || !finite(rotation)) return;
     btTransform t = b->bodyTransform(position, rotation);
     if (b->dynamic() || teleport) {
         impl_->placeAt(*b, {position, rotation});
-        if (b->inWorld)
-            impl_->world.updateSingleAabb(b->rigid.get());
+        if (b->inWorld) impl_->world.updateSingleAabb(b->rigid.get());
     } else {
         b->motion.target = t;
     }
@@ -662,11 +597,9 @@ Pose PhysicsWorld::getPose(BodyId id) const {
     return b ? impl_->poseOf(*b) : Pose{};
 }
 
-void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes,
-                             const glm::vec3& scale) {
+void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes, const glm::vec3& scale) {
     Body* b = impl_->find(id);
-    if (!b)
-        return;
+    if (!b) return;
     Pose pose = impl_->poseOf(*b);
     btVector3 v = b->rigid->getLinearVelocity(), w = b->rigid->getAngularVelocity();
     bool wasInWorld = b->inWorld;
@@ -679,8 +612,7 @@ void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes,
     for (size_t i = 0; i < shapes.size(); ++i) {
         std::uint32_t uid = 0;
         for (size_t j = 0; j < old.size() && !uid; ++j) {
-            bool same = shapes[i].user ? old[j].desc.user == shapes[i].user
-                                       : (j == i && !old[j].desc.user);
+            bool same = shapes[i].user ? old[j].desc.user == shapes[i].user : (j == i && !old[j].desc.user);
             if (same && !taken[j]) {
                 taken[j] = true;
                 uid = old[j].uid;
@@ -689,8 +621,7 @@ void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes,
         b->shapes.push_back({shapes[i], uid ? uid : impl_->nextShapeUid++, nullptr});
     }
     for (size_t j = 0; j < old.size(); ++j)
-        if (!taken[j])
-            impl_->tracker.forgetShape({id, old[j].uid});
+        if (!taken[j]) impl_->tracker.forgetShape({id, old[j].uid});
 
     b->desc.scale = scale;
     impl_->buildShapes(*b);
@@ -701,14 +632,12 @@ void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes,
         b->rigid->setLinearVelocity(v);
         b->rigid->setAngularVelocity(w);
     }
-    if (wasInWorld)
-        impl_->addToWorld(*b);
+    if (wasInWorld) impl_->addToWorld(*b);
 }
 
 void PhysicsWorld::setKind(BodyId id, BodyKind kind, float mass) {
     Body* b = impl_->find(id);
-    if (!b)
-        return;
+    if (!b) return;
     Pose pose = impl_->poseOf(*b);
     bool wasInWorld = b->inWorld;
     impl_->removeFromWorld(*b);
@@ -718,8 +647,7 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind, float mass) {
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
     impl_->placeAt(*b, pose);
     impl_->applySettings(*b);
-    if (wasInWorld)
-        impl_->addToWorld(*b);
+    if (wasInWorld) impl_->addToWorld(*b);
 }
 
 BodyKind PhysicsWorld::kind(BodyId id) const {
@@ -729,8 +657,7 @@ BodyKind PhysicsWorld::kind(BodyId id) const {
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
     Body* b = impl_->find(id);
-    if (!b)
-        return;
+    if (!b) return;
     b->desc.mass = mass;
     impl_->applyMass(*b);
 }
@@ -755,16 +682,14 @@ void PhysicsWorld::setAngularDrag(BodyId id, float angularDrag) {
 }
 
 void PhysicsWorld::setMaxAngularVelocity(BodyId id, float radiansPerSecond) {
-    if (Body* b = impl_->find(id))
-        b->desc.maxAngularVelocity = radiansPerSecond;
+    if (Body* b = impl_->find(id)) b->desc.maxAngularVelocity = radiansPerSecond;
 }
 
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
     if (Body* b = impl_->find(id)) {
         b->desc.useGravity = useGravity;
         impl_->applyGravity(*b);
-        if (b->dynamic())
-            b->rigid->activate(true);
+        if (b->dynamic()) b->rigid->activate(true);
     }
 }
 
@@ -793,16 +718,13 @@ void PhysicsWorld::setMaterial(BodyId id, float friction, float bounciness) {
 
 void PhysicsWorld::setLayer(BodyId id, int layer) {
     Body* b = impl_->find(id);
-    if (!b)
-        return;
+    if (!b) return;
     layer = std::clamp(layer, 0, kLayerCount - 1);
-    if (b->desc.layer == layer)
-        return;
+    if (b->desc.layer == layer) return;
     bool wasInWorld = b->inWorld;
     impl_->removeFromWorld(*b);
     b->desc.layer = layer;
-    if (wasInWorld)
-        impl_->addToWorld(*b);
+    if (wasInWorld) impl_->addToWorld(*b);
 }
 
 int PhysicsWorld::layer(BodyId id) const {
@@ -811,8 +733,7 @@ int PhysicsWorld::layer(BodyId id) const {
 }
 
 void PhysicsWorld::setUser(BodyId id, void* user) {
-    if (Body* b = impl_->find(id))
-        b->desc.user = user;
+    if (Body* b = impl_->find(id)) b->desc.user = user;
 }
 
 void* PhysicsWorld::user(BodyId id) const {
@@ -829,101 +750,110 @@ glm::vec3 PhysicsWorld::worldCenterOfMass(BodyId id) const {
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
     Body* b = impl_->find(id);
-    if (!b || (!b->dynamic() && !b->rigid->isActive()))
-        return glm::vec3(0.0f);
+    if (!b || (!b->dynamic() && !b->rigid->isActive())) return glm::vec3(0.0f);
     return toGlm(b->rigid->getLinearVelocity());
 }
 
 void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic() || !finite(v))
-        return;
+    if (!b || !b->dynamic() || !finite(v)) return;
     b->rigid->setLinearVelocity(toBt(v) * b->rigid->getLinearFactor());
     b->rigid->activate(true);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
     Body* b = impl_->find(id);
-    if (!b || (!b->dynamic() && !b->rigid->isActive()))
-        return glm::vec3(0.0f);
+    if (!b || (!b->dynamic() && !b->rigid->isActive())) return glm::vec3(0.0f);
     return toGlm(b->rigid->getAngularVelocity());
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& w) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic() || !finite(w))
-        return;
+    if (!b || !b->dynamic() || !finite(w)) return;
     b->rigid->setAngularVelocity(toBt(w) * b->rigid->getAngularFactor());
     b->rigid->activate(true);
 }
 
 void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic() || !finite(force))
-        return;
+    if (!b || !b->dynamic() || !finite(force)) return;
     btRigidBody& r = *b->rigid;
     btScalar m = std::max(b->desc.mass, kMinMass);
     switch (mode) {
-    case ForceMode::Force: r.applyCentralForce(toBt(force)); break;
-    case ForceMode::Acceleration: r.applyCentralForce(toBt(force) * m); break;
-    case ForceMode::Impulse: r.applyCentralImpulse(toBt(force)); break;
-    case ForceMode::VelocityChange: r.applyCentralImpulse(toBt(force) * m); break;
+        case ForceMode::Force:
+            r.applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            r.applyCentralForce(toBt(force) * m);
+            break;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            r.applyCentralImpulse(toBt(force) * m);
+            break;
     }
     r.activate(true);
 }
 
-void PhysicsWorld::addForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& point,
-                                      ForceMode mode) {
+void PhysicsWorld::addForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& point, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic() || !finite(force) || !finite(point))
-        return;
+    if (!b || !b->dynamic() || !finite(force) || !finite(point)) return;
     btRigidBody& r = *b->rigid;
     btVector3 rel = toBt(point) - r.getCenterOfMassPosition();
     btScalar m = std::max(b->desc.mass, kMinMass);
     switch (mode) {
-    case ForceMode::Force: r.applyForce(toBt(force), rel); break;
-    case ForceMode::Acceleration: r.applyForce(toBt(force) * m, rel); break;
-    case ForceMode::Impulse: r.applyImpulse(toBt(force), rel); break;
-    case ForceMode::VelocityChange: r.applyImpulse(toBt(force) * m, rel); break;
+        case ForceMode::Force:
+            r.applyForce(toBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            r.applyForce(toBt(force) * m, rel);
+            break;
+        case ForceMode::Impulse:
+            r.applyImpulse(toBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            r.applyImpulse(toBt(force) * m, rel);
+            break;
     }
     r.activate(true);
 }
 
 void PhysicsWorld::addTorque(BodyId id, const glm::vec3& torque, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic() || !finite(torque))
-        return;
+    if (!b || !b->dynamic() || !finite(torque)) return;
     btRigidBody& r = *b->rigid;
     btVector3 t = toBt(torque);
     switch (mode) {
-    case ForceMode::Force: r.applyTorque(t); break;
-    case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration:
-    case ForceMode::VelocityChange: {
-        // Both ignore the inertia: turn the wanted angular change into a torque or impulse.
-        const btMatrix3x3& inv = r.getInvInertiaTensorWorld();
-        if (std::abs(inv.determinant()) < 1e-12f)
-            return;
-        btVector3 scaled = inv.inverse() * t;
-        if (mode == ForceMode::Acceleration)
-            r.applyTorque(scaled);
-        else
-            r.applyTorqueImpulse(scaled);
-        break;
-    }
+        case ForceMode::Force:
+            r.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            r.applyTorqueImpulse(t);
+            break;
+        case ForceMode::Acceleration:
+        case ForceMode::VelocityChange: {
+            // Both ignore the inertia: turn the wanted angular change into a torque or impulse.
+            const btMatrix3x3& inv = r.getInvInertiaTensorWorld();
+            if (std::abs(inv.determinant()) < 1e-12f) return;
+            btVector3 scaled = inv.inverse() * t;
+            if (mode == ForceMode::Acceleration)
+                r.applyTorque(scaled);
+            else
+                r.applyTorqueImpulse(scaled);
+            break;
+        }
     }
     r.activate(true);
 }
 
-void PhysicsWorld::addExplosionForce(BodyId id, float force, const glm::vec3& position,
-                                     float radius, float upwardsModifier, ForceMode mode) {
+void PhysicsWorld::addExplosionForce(BodyId id, float force, const glm::vec3& position, float radius,
+                                     float upwardsModifier, ForceMode mode) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
-        return;
+    if (!b || !b->dynamic()) return;
     glm::vec3 center = worldCenterOfMass(id);
     float distance = glm::length(center - position);
-    if (radius > 0.0f && distance > radius)
-        return;
+    if (radius > 0.0f && distance > radius) return;
     glm::vec3 from = position - glm::vec3(0.0f, upwardsModifier, 0.0f);
     glm::vec3 dir = center - from;
     float len = glm::length(dir);
@@ -933,14 +863,12 @@ void PhysicsWorld::addExplosionForce(BodyId id, float force, const glm::vec3& po
 }
 
 void PhysicsWorld::wakeUp(BodyId id) {
-    if (Body* b = impl_->find(id))
-        b->rigid->activate(true);
+    if (Body* b = impl_->find(id)) b->rigid->activate(true);
 }
 
 void PhysicsWorld::sleep(BodyId id) {
     Body* b = impl_->find(id);
-    if (!b || !b->dynamic())
-        return;
+    if (!b || !b->dynamic()) return;
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
     b->rigid->forceActivationState(ISLAND_SLEEPING);
@@ -956,23 +884,17 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->gravity = g;
     impl_->world.setGravity(toBt(g));
-    for (auto& [id, body] : impl_->bodies)
-        impl_->applyGravity(*body);
+    for (auto& [id, body] : impl_->bodies) impl_->applyGravity(*body);
 }
 
-glm::vec3 PhysicsWorld::gravity() const {
-    return impl_->gravity;
-}
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
-    if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount)
-        return;
-    if (layersCollide(layerA, layerB) == collide)
-        return;
+    if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount) return;
+    if (layersCollide(layerA, layerB) == collide) return;
     auto set = [&](int row, int column) {
         std::uint32_t bit = 1u << column;
-        impl_->layers[size_t(row)] =
-            collide ? (impl_->layers[size_t(row)] | bit) : (impl_->layers[size_t(row)] & ~bit);
+        impl_->layers[size_t(row)] = collide ? (impl_->layers[size_t(row)] | bit) : (impl_->layers[size_t(row)] & ~bit);
     };
     set(layerA, layerB);
     set(layerB, layerA);
@@ -980,18 +902,13 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
-    if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount)
-        return false;
+    if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount) return false;
     return (impl_->layers[size_t(layerA)] >> layerB) & 1u;
 }
 
-void PhysicsWorld::step(float dt) {
-    impl_->step(dt);
-}
+void PhysicsWorld::step(float dt) { impl_->step(dt); }
 
-const std::vector<ContactEvent>& PhysicsWorld::events() const {
-    return impl_->events;
-}
+const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->events; }
 
 // ---- 9. queries (public) ------------------------------------------------------------------
 
@@ -1001,8 +918,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask,
-                            hitTriggers);
+        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1022,13 +938,11 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     };
     AllRays(std::uint32_t mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask,
-                            hitTriggers);
+        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         found.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
         m_collisionObject = r.m_collisionObject;
@@ -1043,13 +957,11 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     SphereOverlap(const btCollisionObject* probe, std::uint32_t mask, bool triggers)
         : probe(probe), layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask,
-                            hitTriggers);
+        return queryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
-        if (cp.getDistance() > 0.0f)
-            return 0;
+        if (cp.getDistance() > 0.0f) return 0;
         if (w0->getCollisionObject() == probe)
             found.push_back({w1->getCollisionObject(), i1});
         else
@@ -1064,29 +976,25 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-RaycastHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                 float maxDistance, std::uint32_t layerMask, bool hitTriggers) {
+RaycastHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 std::uint32_t layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0.0f))
-        return {};
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return {};
     impl_->prepareQueries();
     float reach = std::min(maxDistance, kMaxRayLength);
     btVector3 from = toBt(origin), to = toBt(origin + direction / len * reach);
     ClosestRay ray(from, to, layerMask, hitTriggers);
     impl_->world.rayTest(from, to, ray);
-    if (!ray.hasHit())
-        return {};
-    return impl_->makeHit(ray.m_collisionObject, ray.child, ray.m_closestHitFraction * reach,
-                          ray.m_hitPointWorld, ray.m_hitNormalWorld);
+    if (!ray.hasHit()) return {};
+    return impl_->makeHit(ray.m_collisionObject, ray.child, ray.m_closestHitFraction * reach, ray.m_hitPointWorld,
+                          ray.m_hitNormalWorld);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
-                                                 const glm::vec3& direction, float maxDistance,
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  std::uint32_t layerMask, bool hitTriggers) {
     std::vector<RaycastHit> hits;
     float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0.0f))
-        return hits;
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return hits;
     impl_->prepareQueries();
     float reach = std::min(maxDistance, kMaxRayLength);
     btVector3 from = toBt(origin), to = toBt(origin + direction / len * reach);
@@ -1097,20 +1005,17 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
         hits.push_back(impl_->makeHit(f.object, f.child, f.fraction * reach, point, f.normal));
     }
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.body != b.body)
-            return a.body < b.body;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.body != b.body) return a.body < b.body;
         return a.shape < b.shape;
     });
     return hits;
 }
 
-std::vector<OverlapHit> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
-                                                    std::uint32_t layerMask, bool hitTriggers) {
+std::vector<OverlapHit> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                    bool hitTriggers) {
     std::vector<OverlapHit> hits;
-    if (!(radius > 0.0f))
-        return hits;
+    if (!(radius > 0.0f)) return hits;
     impl_->prepareQueries();
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -1131,11 +1036,10 @@ std::vector<OverlapHit> PhysicsWorld::overlapSphere(const glm::vec3& center, flo
     std::sort(hits.begin(), hits.end(), [](const OverlapHit& a, const OverlapHit& b) {
         return a.body != b.body ? a.body < b.body : a.shape < b.shape;
     });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const OverlapHit& a, const OverlapHit& b) {
-                               return a.body == b.body && a.shape == b.shape;
-                           }),
-               hits.end());
+    hits.erase(
+        std::unique(hits.begin(), hits.end(),
+                    [](const OverlapHit& a, const OverlapHit& b) { return a.body == b.body && a.shape == b.shape; }),
+        hits.end());
     return hits;
 }
 

@@ -34,8 +34,7 @@ public:
 
     // The owner's pose. Static and kinematic bodies travel there during the next step and
     // push what is in the way; `teleport` jumps instead. Dynamic bodies always jump.
-    void setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation,
-                 bool teleport = false);
+    void setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation, bool teleport = false);
     Pose getPose(BodyId id) const;
     void setShapes(BodyId id, const std::vector<ShapeDesc>& shapes, const glm::vec3& scale);
     // Adding or removing a rigidbody at run time: Static <-> Dynamic or Kinematic.
@@ -86,16 +85,14 @@ public:
 
     // ---- queries (see triggers only when asked) -----------------------------------------
     RaycastHit raycast(const glm::vec3& origin, const glm::vec3& direction,
-                       float maxDistance = std::numeric_limits<float>::infinity(),
-                       std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+                       float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = kAllLayers,
+                       bool hitTriggers = false);
     // Every shape along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
-                                       std::uint32_t layerMask = kAllLayers,
-                                       bool hitTriggers = false);
+                                       std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
     // Every shape touching the sphere, in body then shape order.
-    std::vector<OverlapHit> overlapSphere(const glm::vec3& center, float radius,
-                                          std::uint32_t layerMask = kAllLayers,
+    std::vector<OverlapHit> overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
                                           bool hitTriggers = false);
 
 private:

@@ -72,8 +72,9 @@ void Rigidbody::Reflect(ClassBuilder<Rigidbody>& c) {
     c.field("useGravity", &Rigidbody::useGravity);
     c.field("isKinematic", &Rigidbody::isKinematic);
     c.field("constraints", &Rigidbody::constraints);
-    c.property<glm::vec3>("velocity", [](const Rigidbody& r) { return r.velocity(); },
-                          [](Rigidbody& r, glm::vec3 v) { r.setVelocity(v); });
+    c.property<glm::vec3>(
+        "velocity", [](const Rigidbody& r) { return r.velocity(); },
+        [](Rigidbody& r, glm::vec3 v) { r.setVelocity(v); });
     c.method("WakeUp", &Rigidbody::WakeUp);
 }
 

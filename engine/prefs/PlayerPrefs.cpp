@@ -30,11 +30,11 @@ Store& store() {
 }
 
 void keepAside(const std::string& file, const std::string& why) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string aside = file + ".unreadable-" + std::to_string(stamp);
-    for (int n = 1; fs::exists(aside); ++n) aside = file + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside); ++n)
+        aside = file + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(file, aside, ec);
     Log::warning("preferences at " + file + " could not be read (" + why + "); kept aside as " + aside +
@@ -52,9 +52,12 @@ void load(Store& s) {
         Json j = Json::parse(ss.str());
         if (!j.is_object()) throw std::runtime_error("not an object");
         for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer()) s.values[k] = v.get<int>();
-            else if (v.is_string()) s.values[k] = v.get<std::string>();
-            else throw std::runtime_error("value of '" + k + "' is neither integer nor string");
+            if (v.is_number_integer())
+                s.values[k] = v.get<int>();
+            else if (v.is_string())
+                s.values[k] = v.get<std::string>();
+            else
+                throw std::runtime_error("value of '" + k + "' is neither integer nor string");
         }
     } catch (const std::exception& e) {
         s.values.clear();
@@ -66,8 +69,10 @@ void write(Store& s) {
     if (s.file.empty() || !s.dirty) return;
     Json j = Json::object();
     for (auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) j[k] = *i;
-        else j[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int>(&v))
+            j[k] = *i;
+        else
+            j[k] = std::get<std::string>(v);
     }
     const std::string tmp = s.file + ".tmp";
     {
@@ -196,8 +201,10 @@ Json PlayerPrefs::snapshot() {
     std::lock_guard lock(s.mutex);
     Json j = Json::object();
     for (auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) j[k] = *i;
-        else j[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int>(&v))
+            j[k] = *i;
+        else
+            j[k] = std::get<std::string>(v);
     }
     return j;
 }

@@ -49,9 +49,12 @@ template <>
 struct Codec<bool> {
     static Json write(bool v) { return v; }
     static void read(const Json& j, bool& v, const RefResolver*) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<long long>() != 0;
-        else throw FieldError("expected a boolean");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<long long>() != 0;
+        else
+            throw FieldError("expected a boolean");
     }
 };
 
@@ -59,10 +62,12 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json write(T v) { return v; }
     static void read(const Json& j, T& v, const RefResolver*) {
-        if (j.is_number_integer() || j.is_number_unsigned()) v = j.get<T>();
+        if (j.is_number_integer() || j.is_number_unsigned())
+            v = j.get<T>();
         else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
             v = static_cast<T>(j.get<double>());
-        else throw FieldError("expected an integer");
+        else
+            throw FieldError("expected an integer");
     }
 };
 
@@ -172,10 +177,10 @@ struct Codec<std::optional<T>> {
 
 // Plain records: anything nlohmann/json can convert (to_json / from_json found by ADL).
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_class_v<T> && !is_ref<T>::value && !is_container<T>::value &&
-                                 std::is_default_constructible_v<T> &&
-                                 nlohmann::detail::has_from_json<Json, T>::value &&
-                                 nlohmann::detail::has_to_json<Json, T>::value>> {
+struct Codec<T,
+             std::enable_if_t<std::is_class_v<T> && !is_ref<T>::value && !is_container<T>::value &&
+                              std::is_default_constructible_v<T> && nlohmann::detail::has_from_json<Json, T>::value &&
+                              nlohmann::detail::has_to_json<Json, T>::value>> {
     static Json write(const T& v) { return Json(v); }
     static void read(const Json& j, T& v, const RefResolver*) {
         try {

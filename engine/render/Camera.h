@@ -14,7 +14,7 @@ class RenderTexture;
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;           // vertical, degrees
+    float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
@@ -23,7 +23,7 @@ public:
     int cullingMask = -1;
     bool orthographic = false;
     float orthographicSize = 5;
-    glm::vec4 rect{0, 0, 1, 1};       // normalised viewport
+    glm::vec4 rect{0, 0, 1, 1};  // normalised viewport
     Ref<RenderTexture> targetTexture;
     glm::vec3 ambient{0.45f};
     float fogDensity = 0;

@@ -48,8 +48,8 @@ int GlyphAtlas::find(char32_t cp) const {
         int i = latin[cp];
         if (i >= 0) return i;
     } else {
-        auto it = std::lower_bound(extra.begin(), extra.end(), cp,
-                                   [](const auto& e, char32_t c) { return e.first < c; });
+        auto it =
+            std::lower_bound(extra.begin(), extra.end(), cp, [](const auto& e, char32_t c) { return e.first < c; });
         if (it != extra.end() && it->first == cp) return it->second;
     }
     return latin.size() > '?' ? latin['?'] : -1;
@@ -126,9 +126,7 @@ float Font::descent(float pixelSize) const { return -impl_->descent * impl_->sca
 float Font::lineHeight(float pixelSize) const {
     return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->scale(pixelSize);
 }
-float Font::advance(char32_t cp, float pixelSize) const {
-    return impl_->advanceUnits(cp) * impl_->scale(pixelSize);
-}
+float Font::advance(char32_t cp, float pixelSize) const { return impl_->advanceUnits(cp) * impl_->scale(pixelSize); }
 bool Font::hasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0; }
 
 void Font::layout(std::string_view utf8, float pixelSize, TextAnchor anchor, TextLayout& out) const {
@@ -253,8 +251,10 @@ std::shared_ptr<const GlyphAtlas> Font::atlas(int pixelSize) const {
         g.offsetMax = {pc.xoff2, pc.yoff2};
         result->glyphs.push_back(g);
         auto index = static_cast<int32_t>(result->glyphs.size() - 1);
-        if (cp < 256) result->latin[cp] = index;
-        else result->extra.emplace_back(cp, index);
+        if (cp < 256)
+            result->latin[cp] = index;
+        else
+            result->extra.emplace_back(cp, index);
     };
     for (int k = 0; k < 95; ++k) add(32 + k, ascii[k]);
     for (int k = 0; k < 96; ++k) add(160 + k, latin1[k]);

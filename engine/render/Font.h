@@ -19,13 +19,13 @@ namespace eng {
 // Glyphs of one size packed into one picture (white, coverage in alpha).
 struct GlyphAtlas {
     struct Glyph {
-        glm::vec2 atlasMin{0}, atlasMax{0};  // pixels in image, rows from the top
+        glm::vec2 atlasMin{0}, atlasMax{0};    // pixels in image, rows from the top
         glm::vec2 offsetMin{0}, offsetMax{0};  // quad corners from the pen on the baseline, y down
     };
     int pixelSize = 0;
     Image image;
-    std::vector<Glyph> glyphs;          // by index from glyphIndex()
-    std::vector<int32_t> latin;         // codepoints 0..255 -> glyph index or -1
+    std::vector<Glyph> glyphs;                        // by index from glyphIndex()
+    std::vector<int32_t> latin;                       // codepoints 0..255 -> glyph index or -1
     std::vector<std::pair<char32_t, int32_t>> extra;  // sorted
 
     int find(char32_t cp) const;  // falls back to '?'

@@ -7,9 +7,30 @@
 namespace eng {
 
 enum class GlUniform {
-    Model, ViewProj, NormalMatrix, UvTransform, Colour, Emission, Specular, Ambient, LightCount,
-    LightPos, LightColour, CameraPos, Fog, MainTex, ReflectionTex, ProjMatrix, Reflection,
-    InvViewProj, Zenith, Horizon, Ground, Screen, DirectionalCount, Count
+    Model,
+    ViewProj,
+    NormalMatrix,
+    UvTransform,
+    Colour,
+    Emission,
+    Specular,
+    Ambient,
+    LightCount,
+    LightPos,
+    LightColour,
+    CameraPos,
+    Fog,
+    MainTex,
+    ReflectionTex,
+    ProjMatrix,
+    Reflection,
+    InvViewProj,
+    Zenith,
+    Horizon,
+    Ground,
+    Screen,
+    DirectionalCount,
+    Count
 };
 
 class GlProgram {
@@ -20,8 +41,7 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // `defines` is inserted after the version line of both stages.
-    bool build(const char* vertexSource, const char* fragmentSource, const std::string& defines,
-               std::string* error);
+    bool build(const char* vertexSource, const char* fragmentSource, const std::string& defines, std::string* error);
     unsigned id() const { return program_; }
     int location(GlUniform u) const { return locations_[static_cast<size_t>(u)]; }
 

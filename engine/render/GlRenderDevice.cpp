@@ -157,15 +157,19 @@ struct GlRenderDevice::Impl {
             glDisable(GL_BLEND);
         } else {
             if (blend <= kBlendNone) glEnable(GL_BLEND);
-            if (mode == kBlendAlpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            if (mode == kBlendAlpha)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         }
         blend = mode;
     }
     void setDepth(bool test, bool write) {
         if (depthTest != static_cast<int>(test)) {
-            if (test) glEnable(GL_DEPTH_TEST);
-            else glDisable(GL_DEPTH_TEST);
+            if (test)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
             depthTest = test;
         }
         if (depthMask != static_cast<int>(write)) {
@@ -175,8 +179,10 @@ struct GlRenderDevice::Impl {
     }
     void setCull(bool on, bool clockwiseFront) {
         if (cull != static_cast<int>(on)) {
-            if (on) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+            if (on)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             cull = on;
         }
         if (on && frontCW != static_cast<int>(clockwiseFront)) {
@@ -238,11 +244,14 @@ GLuint makeSpriteVao(GLuint& vbo) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, colour)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, colour)));
     glBindVertexArray(0);
     return vao;
 }
@@ -453,13 +462,17 @@ MeshId GlRenderDevice::createMesh(const MeshData& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
     d.meshes.push_back(slot);
     auto id = static_cast<MeshId>(d.meshes.size());
     updateMesh(id, mesh);
@@ -571,7 +584,8 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
         d.camera.target = 0;
         const Rect& v = camera.viewport;
         bool full = v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1;
-        clearScreenIfNeeded(full && (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
+        clearScreenIfNeeded(full &&
+                            (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     int x = static_cast<int>(std::lround(camera.viewport.x * size.x));
@@ -581,10 +595,17 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     glViewport(x, y, w, h);
     GLbitfield clear = 0;
     switch (camera.clearMode) {
-        case ClearMode::Skybox: clear = GL_DEPTH_BUFFER_BIT; break;  // the sky covers every colour left
-        case ClearMode::SolidColor: clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT; break;
-        case ClearMode::DepthOnly: clear = GL_DEPTH_BUFFER_BIT; break;
-        case ClearMode::Nothing: break;
+        case ClearMode::Skybox:
+            clear = GL_DEPTH_BUFFER_BIT;
+            break;  // the sky covers every colour left
+        case ClearMode::SolidColor:
+            clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::DepthOnly:
+            clear = GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::Nothing:
+            break;
     }
     if (clear) {
         glEnable(GL_SCISSOR_TEST);
@@ -610,11 +631,22 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
     DrawMaterial& m = item.material;
     auto& u = m.uniforms;
     const glm::vec4& c = material.colour;
-    u = {c.r, c.g, c.b, c.a,
-         material.textureOffset.x, material.textureOffset.y, material.textureScale.x, material.textureScale.y,
-         material.emission.r, material.emission.g, material.emission.b, material.getFloat("_Alpha", 1.0f),
-         material.getFloat("_Specular", 0.2f), std::max(material.getFloat("_Shininess", 24.0f), 1.0f),
-         material.getFloat("_ReflectionIntensity", 0.5f), material.doubleSided ? 1.0f : 0.0f};
+    u = {c.r,
+         c.g,
+         c.b,
+         c.a,
+         material.textureOffset.x,
+         material.textureOffset.y,
+         material.textureScale.x,
+         material.textureScale.y,
+         material.emission.r,
+         material.emission.g,
+         material.emission.b,
+         material.getFloat("_Alpha", 1.0f),
+         material.getFloat("_Specular", 0.2f),
+         std::max(material.getFloat("_Shininess", 24.0f), 1.0f),
+         material.getFloat("_ReflectionIntensity", 0.5f),
+         material.doubleSided ? 1.0f : 0.0f};
     std::fill(u.begin() + 16, u.end(), 0.0f);
     m.texture = d.textureName(material.mainTexture);
     m.reflection = 0;
@@ -685,7 +717,8 @@ void GlRenderDevice::endCamera() {
                 glUniform1i(prog.location(GlUniform::LightCount), d.camera.lightCount);
                 glUniform1i(prog.location(GlUniform::DirectionalCount), d.directionalCount);
                 if (d.camera.lightCount > 0) {
-                    glUniform4fv(prog.location(GlUniform::LightPos), d.camera.lightCount, glm::value_ptr(d.lightPos[0]));
+                    glUniform4fv(prog.location(GlUniform::LightPos), d.camera.lightCount,
+                                 glm::value_ptr(d.lightPos[0]));
                     glUniform4fv(prog.location(GlUniform::LightColour), d.camera.lightCount,
                                  glm::value_ptr(d.lightColour[0]));
                 }
@@ -723,7 +756,8 @@ void GlRenderDevice::endCamera() {
     // Opaque: grouped by shader, near to far.
     d.order.resize(d.opaque.size());
     for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
-    std::sort(d.order.begin(), d.order.end(), [&](uint32_t a, uint32_t b) { return d.opaque[a].key < d.opaque[b].key; });
+    std::sort(d.order.begin(), d.order.end(),
+              [&](uint32_t a, uint32_t b) { return d.opaque[a].key < d.opaque[b].key; });
     d.setBlend(kBlendNone);
     d.setDepth(true, true);
     for (uint32_t i : d.order) draw(d.opaque[i]);
@@ -849,7 +883,8 @@ void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelS
             ++stats_.overlayQuads;
         }
     };
-    if (effects.shadowOffset != glm::vec2(0) && effects.shadowColour.a > 0) pass(effects.shadowOffset, effects.shadowColour);
+    if (effects.shadowOffset != glm::vec2(0) && effects.shadowColour.a > 0)
+        pass(effects.shadowOffset, effects.shadowColour);
     if (effects.outlineWidth > 0 && effects.outlineColour.a > 0) {
         int steps = effects.outlineWidth > 2 ? 16 : 8;
         for (int i = 0; i < steps; ++i) {
@@ -870,7 +905,8 @@ void GlRenderDevice::endFrame() {
     if (!d.overlayBatches.empty() && frameSize_.x > 0 && frameSize_.y > 0) {
         d.streamSprites(d.overlayVao, d.overlayVbo, d.overlayCapacity, d.overlayVerts);
         d.useProgram(d.sprite.id());
-        glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frameSize_.x), 0.0f, static_cast<float>(frameSize_.y), -1.0f, 1.0f);
+        glm::mat4 ortho =
+            glm::ortho(0.0f, static_cast<float>(frameSize_.x), 0.0f, static_cast<float>(frameSize_.y), -1.0f, 1.0f);
         glUniformMatrix4fv(d.sprite.location(GlUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(ortho));
         d.setDepth(false, false);
         d.setCull(false, true);

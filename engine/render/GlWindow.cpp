@@ -9,8 +9,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, 
     return create(title, width, height, Options{}, error);
 }
 
-std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, int height,
-                                           const Options& options, std::string* error) {
+std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, int height, const Options& options,
+                                           std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<GlWindow> {
         if (error) *error = why + ": " + SDL_GetError();
         return nullptr;
@@ -30,8 +30,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         auto result = fail("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

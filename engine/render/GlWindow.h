@@ -18,8 +18,8 @@ public:
     // Null with a reason when there is no display or no 3.3 core context.
     static std::unique_ptr<GlWindow> create(const std::string& title, int width, int height,
                                             std::string* error = nullptr);
-    static std::unique_ptr<GlWindow> create(const std::string& title, int width, int height,
-                                            const Options& options, std::string* error = nullptr);
+    static std::unique_ptr<GlWindow> create(const std::string& title, int width, int height, const Options& options,
+                                            std::string* error = nullptr);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

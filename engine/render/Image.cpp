@@ -85,9 +85,7 @@ Image Image::scaled(int w, int h) const {
     return out;
 }
 
-glm::u8vec4 toBytes(const glm::vec4& colour) {
-    return glm::u8vec4(glm::clamp(colour * 255.0f + 0.5f, 0.0f, 255.0f));
-}
+glm::u8vec4 toBytes(const glm::vec4& colour) { return glm::u8vec4(glm::clamp(colour * 255.0f + 0.5f, 0.0f, 255.0f)); }
 
 glm::vec4 toColour(glm::u8vec4 bytes) { return glm::vec4(bytes) / 255.0f; }
 

@@ -21,9 +21,9 @@ struct Bounds {
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
-    std::vector<glm::vec2> uvs;         // (0, 0) is the bottom-left of a texture
-    std::vector<glm::vec4> colours;     // optional per-vertex tint; empty means white
-    std::vector<uint32_t> indices;      // three per triangle
+    std::vector<glm::vec2> uvs;      // (0, 0) is the bottom-left of a texture
+    std::vector<glm::vec4> colours;  // optional per-vertex tint; empty means white
+    std::vector<uint32_t> indices;   // three per triangle
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

@@ -73,12 +73,12 @@ MeshData MeshFactory::box(const glm::vec3& size) {
     MeshData m;
     glm::vec3 h = size * 0.5f;
     glm::vec3 x(size.x, 0, 0), y(0, size.y, 0), z(0, 0, size.z);
-    face(m, {-h.x, -h.y, -h.z}, x, y, {0, 0, -1});   // front, seen from -z
-    face(m, {h.x, -h.y, h.z}, -x, y, {0, 0, 1});     // back
-    face(m, {h.x, -h.y, -h.z}, z, y, {1, 0, 0});     // right
-    face(m, {-h.x, -h.y, h.z}, -z, y, {-1, 0, 0});   // left
-    face(m, {-h.x, h.y, -h.z}, x, z, {0, 1, 0});     // top
-    face(m, {-h.x, -h.y, h.z}, x, -z, {0, -1, 0});   // bottom
+    face(m, {-h.x, -h.y, -h.z}, x, y, {0, 0, -1});  // front, seen from -z
+    face(m, {h.x, -h.y, h.z}, -x, y, {0, 0, 1});    // back
+    face(m, {h.x, -h.y, -h.z}, z, y, {1, 0, 0});    // right
+    face(m, {-h.x, -h.y, h.z}, -z, y, {-1, 0, 0});  // left
+    face(m, {-h.x, h.y, -h.z}, x, z, {0, 1, 0});    // top
+    face(m, {-h.x, -h.y, h.z}, x, -z, {0, -1, 0});  // bottom
     return m;
 }
 

@@ -22,15 +22,24 @@ State& st() {
 }
 
 bool makePrimitive(std::string_view name, MeshData& out) {
-    if (name == "cube") out = MeshFactory::cube();
-    else if (name == "sphere") out = MeshFactory::sphere();
-    else if (name == "cylinder") out = MeshFactory::cylinder();
-    else if (name == "capsule") out = MeshFactory::capsule();
-    else if (name == "cone") out = MeshFactory::cone();
-    else if (name == "plane") out = MeshFactory::plane();
-    else if (name == "quad") out = MeshFactory::quad();
-    else if (name == "roof") out = MeshFactory::roof(glm::vec3(1));
-    else return false;
+    if (name == "cube")
+        out = MeshFactory::cube();
+    else if (name == "sphere")
+        out = MeshFactory::sphere();
+    else if (name == "cylinder")
+        out = MeshFactory::cylinder();
+    else if (name == "capsule")
+        out = MeshFactory::capsule();
+    else if (name == "cone")
+        out = MeshFactory::cone();
+    else if (name == "plane")
+        out = MeshFactory::plane();
+    else if (name == "quad")
+        out = MeshFactory::quad();
+    else if (name == "roof")
+        out = MeshFactory::roof(glm::vec3(1));
+    else
+        return false;
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     // "cube", "sphere", "cylinder", "capsule", "cone", "plane", "quad"
     std::string mesh = "cube";
     glm::vec4 color{1, 1, 1, 1};
-    std::string texture;              // picture name; empty = plain colour
+    std::string texture;  // picture name; empty = plain colour
     glm::vec2 textureScale{1, 1};
     glm::vec2 textureOffset{0, 0};
     bool unlit = false;

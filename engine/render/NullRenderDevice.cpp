@@ -84,9 +84,7 @@ void NullRenderDevice::drawParticles(std::span<const Particle> particles, Textur
 
 void NullRenderDevice::endCamera() {}
 
-void NullRenderDevice::drawScreenQuad(const Rect&, TextureId, const glm::vec4&, const Rect&) {
-    ++stats_.overlayQuads;
-}
+void NullRenderDevice::drawScreenQuad(const Rect&, TextureId, const glm::vec4&, const Rect&) { ++stats_.overlayQuads; }
 
 void NullRenderDevice::drawText(std::string_view utf8, glm::vec2, float, const glm::vec4&, TextAnchor, bool,
                                 const TextEffects&) {

@@ -51,7 +51,7 @@ Sdf polygon(std::vector<glm::vec2> v) {
             glm::vec2 e = v[j] - v[i], w = p - v[i];
             glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-9f), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -77,7 +77,8 @@ Sdf grow(Sdf a, float by) {
 }  // namespace sdf
 
 PaintCanvas::PaintCanvas(int width, int height, const glm::vec4& background)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_, glm::vec4(glm::vec3(background) * background.a, background.a)) {}
 
 void PaintCanvas::over(int x, int y, const glm::vec4& c, float coverage) {
@@ -142,7 +143,7 @@ void PaintCanvas::shadow(const Sdf& shape, glm::vec2 offset, float blur, const g
 }
 
 void PaintCanvas::text(const Font& font, std::string_view utf8, float pixelSize, glm::vec2 at, TextAnchor anchor,
-                  const TextStyle& style) {
+                       const TextStyle& style) {
     int pad = static_cast<int>(std::ceil(style.outline + style.shadowBlur + glm::length(style.shadowOffset))) + 2;
     TextMask mask = font.rasterise(utf8, pixelSize, anchor, pad);
     int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
@@ -180,7 +181,8 @@ void PaintCanvas::text(const Font& font, std::string_view utf8, float pixelSize,
                     for (int dx = -r; dx <= r; ++dx) {
                         int sx = x + dx;
                         if (sx < 0 || sx >= mask.width) continue;
-                        float weight = std::clamp(style.outline + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+                        float weight =
+                            std::clamp(style.outline + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
                         best = std::max(best, glyphs[static_cast<size_t>(sy) * mask.width + sx] * weight);
                     }
                 }

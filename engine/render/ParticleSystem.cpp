@@ -72,8 +72,9 @@ void ParticleSystem::LateUpdate() {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Live& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Live& p) { return p.age >= p.life; }),
+        particles_.end());
     if (emitting_) {
         elapsed_ += dt;
         emitCarry_ += std::max(rateOverTime, 0.0f) * dt;

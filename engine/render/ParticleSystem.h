@@ -26,11 +26,11 @@ public:
     float endSize = 0.1f;
     glm::vec4 startColor{1, 1, 1, 1};
     glm::vec4 endColor{1, 1, 1, 0};
-    float rateOverTime = 0;           // particles per second while playing
-    int burstCount = 30;              // emitted at once when it starts
+    float rateOverTime = 0;  // particles per second while playing
+    int burstCount = 30;     // emitted at once when it starts
     float gravityModifier = 1;
-    float spread = 1;                 // 0 = straight up, 1 = all directions of the upper half, 2 = sphere
-    std::string texture;              // picture; empty = soft round dot
+    float spread = 1;     // 0 = straight up, 1 = all directions of the upper half, 2 = sphere
+    std::string texture;  // picture; empty = soft round dot
     bool additive = false;
 
     // Starts a new cycle: a burst of burstCount now, then rateOverTime for `duration` seconds

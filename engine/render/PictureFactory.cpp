@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PaintCanvas.h"
 #include "engine/render/Font.h"
+#include "engine/render/PaintCanvas.h"
 #include "engine/render/TileNoise.h"
 
 namespace eng {
@@ -50,9 +50,9 @@ Sdf lockShape(float s) {
 }
 
 Sdf keyhole(float s) {
-    return sdf::unite(sdf::circle({0.5f * s, 0.62f * s}, 0.06f * s),
-                      sdf::polygon({{0.47f * s, 0.63f * s}, {0.53f * s, 0.63f * s}, {0.55f * s, 0.78f * s},
-                                    {0.45f * s, 0.78f * s}}));
+    return sdf::unite(
+        sdf::circle({0.5f * s, 0.62f * s}, 0.06f * s),
+        sdf::polygon({{0.47f * s, 0.63f * s}, {0.53f * s, 0.63f * s}, {0.55f * s, 0.78f * s}, {0.45f * s, 0.78f * s}}));
 }
 
 // Symbols drawn in a square of side s.
@@ -111,7 +111,8 @@ Sdf iconShape(IconShape shape, float s) {
         }
         case IconShape::Share: {
             glm::vec2 a = P(0.30f, 0.5f), b = P(0.70f, 0.28f), c = P(0.70f, 0.72f);
-            Sdf dots = sdf::unite(sdf::circle(a, 0.1f * s), sdf::unite(sdf::circle(b, 0.1f * s), sdf::circle(c, 0.1f * s)));
+            Sdf dots =
+                sdf::unite(sdf::circle(a, 0.1f * s), sdf::unite(sdf::circle(b, 0.1f * s), sdf::circle(c, 0.1f * s)));
             return sdf::unite(dots, sdf::unite(sdf::segment(a, b, 0.04f * s), sdf::segment(a, c, 0.04f * s)));
         }
         case IconShape::Leaderboard:
@@ -165,8 +166,9 @@ Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill
     canvas.fill(sdf::offset(body, {0, lip}), Paint::solid(darken(fill, 0.38f)));
     canvas.fill(body, Paint::vertical(lighten(fill, 0.28f), darken(fill, 0.08f), bodyMin.y, bodyMin.y + bodySize.y));
     // Gloss over the upper half.
-    Sdf gloss = sdf::roundedRect(bodyMin + glm::vec2(border * 2, border * 1.5f),
-                                 {bodySize.x - border * 4, bodySize.y * 0.45f}, std::max(cornerRadius - border * 2, 0.0f));
+    Sdf gloss =
+        sdf::roundedRect(bodyMin + glm::vec2(border * 2, border * 1.5f), {bodySize.x - border * 4, bodySize.y * 0.45f},
+                         std::max(cornerRadius - border * 2, 0.0f));
     canvas.fill(gloss, Paint::vertical({1, 1, 1, 0.38f}, {1, 1, 1, 0.06f}, bodyMin.y, bodyMin.y + bodySize.y * 0.5f));
     canvas.stroke(withLip, border, Paint::solid(darken(fill, 0.5f)));
 
@@ -237,7 +239,7 @@ Image PictureFactory::arrow(int width, int height, ArrowDirection direction, con
     // Points right in a unit square, then turned to the asked direction and fitted.
     std::vector<glm::vec2> unit = {{0.10f, 0.38f}, {0.52f, 0.38f}, {0.52f, 0.16f}, {0.90f, 0.5f},
                                    {0.52f, 0.84f}, {0.52f, 0.62f}, {0.10f, 0.62f}};
-    float angle = direction == ArrowDirection::Right ? 0.0f
+    float angle = direction == ArrowDirection::Right  ? 0.0f
                   : direction == ArrowDirection::Down ? glm::half_pi<float>()
                   : direction == ArrowDirection::Left ? glm::pi<float>()
                                                       : -glm::half_pi<float>();

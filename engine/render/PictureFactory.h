@@ -15,8 +15,24 @@ namespace eng {
 enum class ArrowDirection { Left, Right, Up, Down };
 
 enum class IconShape {
-    Play, Pause, Home, Retry, Close, Check, SoundOn, SoundOff, Settings, Share, Leaderboard, Info,
-    Plus, Minus, Back, Next, Lock, Star,
+    Play,
+    Pause,
+    Home,
+    Retry,
+    Close,
+    Check,
+    SoundOn,
+    SoundOff,
+    Settings,
+    Share,
+    Leaderboard,
+    Info,
+    Plus,
+    Minus,
+    Back,
+    Next,
+    Lock,
+    Star,
 };
 
 class PictureFactory {

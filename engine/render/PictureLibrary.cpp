@@ -23,9 +23,9 @@ using Json = nlohmann::json;
 namespace {
 
 struct Entry {
-    Json definition;         // null for injected pictures
+    Json definition;  // null for injected pictures
     Image image;
-    bool made = false;       // image holds the picture (or its placeholder)
+    bool made = false;  // image holds the picture (or its placeholder)
     bool repeat = false;
     bool mipmaps = true;
     unsigned version = 1;
@@ -54,7 +54,8 @@ State& st() {
 glm::vec4 colourOf(const Json& d, const char* key, const glm::vec4& fallback) {
     if (!d.contains(key)) return fallback;
     const Json& a = d.at(key);
-    if (!a.is_array() || a.size() < 3 || a.size() > 4) throw std::invalid_argument(std::string(key) + ": expected [r, g, b] or [r, g, b, a]");
+    if (!a.is_array() || a.size() < 3 || a.size() > 4)
+        throw std::invalid_argument(std::string(key) + ": expected [r, g, b] or [r, g, b, a]");
     return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() == 4 ? a[3].get<float>() : 1.0f};
 }
 
@@ -68,16 +69,30 @@ std::string textOf(const Json& d, const char* key, const std::string& fallback =
     return d.contains(key) ? d.at(key).get<std::string>() : fallback;
 }
 
-uint32_t seedOf(const Json& d, uint32_t fallback) { return d.contains("seed") ? d.at("seed").get<uint32_t>() : fallback; }
+uint32_t seedOf(const Json& d, uint32_t fallback) {
+    return d.contains("seed") ? d.at("seed").get<uint32_t>() : fallback;
+}
 
 IconShape iconOf(const std::string& name) {
     static const std::map<std::string, IconShape> names = {
-        {"play", IconShape::Play},         {"pause", IconShape::Pause},     {"home", IconShape::Home},
-        {"retry", IconShape::Retry},       {"close", IconShape::Close},     {"check", IconShape::Check},
-        {"soundon", IconShape::SoundOn},   {"soundoff", IconShape::SoundOff}, {"settings", IconShape::Settings},
-        {"share", IconShape::Share},       {"leaderboard", IconShape::Leaderboard}, {"info", IconShape::Info},
-        {"plus", IconShape::Plus},         {"minus", IconShape::Minus},     {"back", IconShape::Back},
-        {"next", IconShape::Next},         {"lock", IconShape::Lock},       {"star", IconShape::Star},
+        {"play", IconShape::Play},
+        {"pause", IconShape::Pause},
+        {"home", IconShape::Home},
+        {"retry", IconShape::Retry},
+        {"close", IconShape::Close},
+        {"check", IconShape::Check},
+        {"soundon", IconShape::SoundOn},
+        {"soundoff", IconShape::SoundOff},
+        {"settings", IconShape::Settings},
+        {"share", IconShape::Share},
+        {"leaderboard", IconShape::Leaderboard},
+        {"info", IconShape::Info},
+        {"plus", IconShape::Plus},
+        {"minus", IconShape::Minus},
+        {"back", IconShape::Back},
+        {"next", IconShape::Next},
+        {"lock", IconShape::Lock},
+        {"star", IconShape::Star},
     };
     std::string k;
     for (char c : name) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,8 +122,10 @@ bool insideFolder(const fs::path& file, const std::string& folder) {
     if (ec) return false;
     auto fi = f.begin();
     for (auto di = d.begin(); di != d.end(); ++di, ++fi)
-        if (di->empty()) continue;
-        else if (fi == f.end() || *fi != *di) return false;
+        if (di->empty())
+            continue;
+        else if (fi == f.end() || *fi != *di)
+            return false;
     return true;
 }
 
@@ -122,7 +139,8 @@ Image loadFile(const std::string& file) {
     }
     Image img;
     std::string error;
-    if (!ImageIO::load(path.string(), img, &error)) throw std::runtime_error(error.empty() ? "cannot read " + path.string() : error);
+    if (!ImageIO::load(path.string(), img, &error))
+        throw std::runtime_error(error.empty() ? "cannot read " + path.string() : error);
     return img;
 }
 
@@ -139,7 +157,8 @@ Image generate(const Json& d) {
         return PictureFactory::roundButton(sizeOf(d, "size", 128), colourOf(d, "color", {0.18f, 0.62f, 0.95f, 1}),
                                            iconOf(textOf(d, "icon", "play")), colourOf(d, "iconColor", white));
     if (kind == "icon")
-        return PictureFactory::icon(iconOf(textOf(d, "icon", "play")), sizeOf(d, "size", 128), colourOf(d, "color", white));
+        return PictureFactory::icon(iconOf(textOf(d, "icon", "play")), sizeOf(d, "size", 128),
+                                    colourOf(d, "color", white));
     if (kind == "panel")
         return PictureFactory::panel(sizeOf(d, "width", 512), sizeOf(d, "height", 384),
                                      colourOf(d, "color", {0.10f, 0.16f, 0.32f, 0.92f}),
@@ -148,7 +167,8 @@ Image generate(const Json& d) {
     if (kind == "arrow")
         return PictureFactory::arrow(sizeOf(d, "width", 96), sizeOf(d, "height", 96),
                                      directionOf(textOf(d, "direction", "right")), colourOf(d, "color", white));
-    if (kind == "lock") return PictureFactory::lockIcon(sizeOf(d, "size", 128), colourOf(d, "color", {1.0f, 0.78f, 0.18f, 1}));
+    if (kind == "lock")
+        return PictureFactory::lockIcon(sizeOf(d, "size", 128), colourOf(d, "color", {1.0f, 0.78f, 0.18f, 1}));
     if (kind == "star")
         return PictureFactory::star(sizeOf(d, "size", 128), colourOf(d, "color", {1.0f, 0.84f, 0.12f, 1}),
                                     d.contains("filled") ? d.at("filled").get<bool>() : true);
@@ -156,8 +176,8 @@ Image generate(const Json& d) {
         return PictureFactory::gradient(sizeOf(d, "width", 64), sizeOf(d, "height", 256), colourOf(d, "top", white),
                                         colourOf(d, "bottom", {0, 0, 0, 1}));
     if (kind == "logo")
-        return PictureFactory::titleLogo(textOf(d, "text", "Dino Smash"), sizeOf(d, "width", 640), sizeOf(d, "height", 200),
-                                         colourOf(d, "badge", {1.0f, 0.55f, 0.10f, 1}));
+        return PictureFactory::titleLogo(textOf(d, "text", "Dino Smash"), sizeOf(d, "width", 640),
+                                         sizeOf(d, "height", 200), colourOf(d, "badge", {1.0f, 0.55f, 0.10f, 1}));
     if (kind == "checker")
         return PictureFactory::checker(sizeOf(d, "width", 64), sizeOf(d, "height", 64), sizeOf(d, "cells", 8),
                                        colourOf(d, "a", white), colourOf(d, "b", {0.5f, 0.5f, 0.5f, 1}));
@@ -167,7 +187,8 @@ Image generate(const Json& d) {
         return PictureFactory::brick(sizeOf(d, "width", 256), sizeOf(d, "height", 256),
                                      colourOf(d, "color", {0.70f, 0.32f, 0.22f, 1}), seedOf(d, 3));
     if (kind == "wood")
-        return PictureFactory::wood(sizeOf(d, "size", 256), colourOf(d, "color", {0.62f, 0.42f, 0.24f, 1}), seedOf(d, 4));
+        return PictureFactory::wood(sizeOf(d, "size", 256), colourOf(d, "color", {0.62f, 0.42f, 0.24f, 1}),
+                                    seedOf(d, 4));
     if (kind == "water") return PictureFactory::water(sizeOf(d, "size", 256), seedOf(d, 5));
     if (kind == "pavement") return PictureFactory::pavement(sizeOf(d, "size", 256), seedOf(d, 6));
     if (kind == "image") return loadFile(textOf(d, "file"));
@@ -181,7 +202,8 @@ const Image& placeholderImage() {
         s.placeholder = Image(n, n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
-                s.placeholder.set(x, y, ((x / 8 + y / 8) % 2) ? glm::u8vec4(255, 0, 255, 255) : glm::u8vec4(40, 0, 40, 255));
+                s.placeholder.set(x, y,
+                                  ((x / 8 + y / 8) % 2) ? glm::u8vec4(255, 0, 255, 255) : glm::u8vec4(40, 0, 40, 255));
     }
     return s.placeholder;
 }

@@ -22,12 +22,12 @@ class Font;
 
 struct RenderStats {
     int cameras = 0;
-    int meshes = 0;       // drawMesh calls that reached a known mesh
+    int meshes = 0;  // drawMesh calls that reached a known mesh
     int triangles = 0;
     int particles = 0;
     int overlayQuads = 0;  // screen quads plus glyphs
     int texts = 0;
-    int drawCalls = 0;     // actual GL draws; 0 on the null device
+    int drawCalls = 0;  // actual GL draws; 0 on the null device
 };
 
 class RenderDevice {

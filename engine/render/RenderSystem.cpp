@@ -80,11 +80,20 @@ struct RenderSystem::SceneLists {
             Component* c = holder.get();
             if (!live(c)) continue;
             switch (kinds.kindOf(c)) {
-                case 0: meshes.push_back({c, o->layer}); break;
-                case 1: particles.push_back({c, o->layer}); break;
-                case 2: cameras.push_back(static_cast<Camera*>(c)); break;
-                case 3: lights.push_back(static_cast<Light*>(c)); break;
-                default: break;
+                case 0:
+                    meshes.push_back({c, o->layer});
+                    break;
+                case 1:
+                    particles.push_back({c, o->layer});
+                    break;
+                case 2:
+                    cameras.push_back(static_cast<Camera*>(c));
+                    break;
+                case 3:
+                    lights.push_back(static_cast<Light*>(c));
+                    break;
+                default:
+                    break;
             }
         }
         for (Transform* t : o->transform().children()) visit(t->gameObject());
@@ -153,8 +162,10 @@ void RenderSystem::render() {
         meshLibraryVersion_ = MeshLibrary::version();
         for (auto& [name, entry] : meshes_) {
             const MeshData* data = MeshLibrary::find(name);
-            if (data && entry.id) device_->updateMesh(entry.id, *data);
-            else if (data) entry.id = device_->createMesh(*data);
+            if (data && entry.id)
+                device_->updateMesh(entry.id, *data);
+            else if (data)
+                entry.id = device_->createMesh(*data);
             else if (entry.id) {
                 device_->destroyMesh(entry.id);
                 entry.id = 0;
@@ -210,8 +221,8 @@ void RenderSystem::drawCamera(Camera& cam) {
         // Meshes wholly outside the view are not sent: software GL pays for every vertex.
         if (drawsPixels_ && r.localSphere_.w >= 0) {
             const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
-            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                          glm::length(glm::vec3(model[2]))});
+            const float scale = std::max(
+                {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
             if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
         }
         device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
@@ -221,7 +232,8 @@ void RenderSystem::drawCamera(Camera& cam) {
         auto& ps = static_cast<ParticleSystem&>(*e.component);
         if (ps.particles().empty()) continue;
         TextureId tex = 0;
-        if (drawsPixels_) tex = ps.texture.empty() ? PictureLibrary::particleTexture() : PictureLibrary::texture(ps.texture);
+        if (drawsPixels_)
+            tex = ps.texture.empty() ? PictureLibrary::particleTexture() : PictureLibrary::texture(ps.texture);
         device_->drawParticles(ps.particles(), tex, ps.additive);
     }
     device_->endCamera();

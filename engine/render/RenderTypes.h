@@ -48,7 +48,7 @@ struct CameraDesc {
 
     glm::mat4 worldToCamera{1};  // OpenGL camera space: looks down -z
     glm::mat4 projection{1};
-    Rect viewport{0, 0, 1, 1};   // normalised 0..1 of the target
+    Rect viewport{0, 0, 1, 1};  // normalised 0..1 of the target
     ClearMode clearMode = ClearMode::SolidColor;
     glm::vec4 clearColour{0.19f, 0.30f, 0.47f, 1};
     SkyDesc sky;
@@ -57,7 +57,7 @@ struct CameraDesc {
     std::array<LightDesc, kMaxLights> lights{};
     int lightCount = 0;
     glm::vec3 fogColour{0.7f, 0.8f, 0.9f};
-    float fogDensity = 0;        // exponential squared; 0 turns fog off
+    float fogDensity = 0;  // exponential squared; 0 turns fog off
     // Mirrored views (a reflection matrix in worldToCamera) see every triangle from behind.
     bool invertCulling = false;
 
@@ -86,9 +86,9 @@ struct Material {
     bool transparent = false;  // alpha blended, drawn after opaque meshes, back to front
     bool doubleSided = false;
     glm::vec3 emission{0};
-    PropertyMap<float> floats;          // "_Alpha", "_ReflectionIntensity", "_Specular", "_Shininess"
-    PropertyMap<glm::mat4> matrices;    // "_ProjMatrix"
-    PropertyMap<TextureId> textures;    // "_ReflectionTex"
+    PropertyMap<float> floats;        // "_Alpha", "_ReflectionIntensity", "_Specular", "_Shininess"
+    PropertyMap<glm::mat4> matrices;  // "_ProjMatrix"
+    PropertyMap<TextureId> textures;  // "_ReflectionTex"
     int shaderLod = 200;
 
     float getFloat(std::string_view name, float fallback) const {
@@ -105,9 +105,15 @@ struct Particle {
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextEffects {

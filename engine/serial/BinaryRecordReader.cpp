@@ -117,7 +117,8 @@ private:
                 classRecord(type);
                 return;
             default:
-                throw Refused("unsupported record " + std::to_string(type) + " at byte " + std::to_string(in_.pos() - 1));
+                throw Refused("unsupported record " + std::to_string(type) + " at byte " +
+                              std::to_string(in_.pos() - 1));
         }
     }
 
@@ -145,19 +146,25 @@ private:
         for (size_t i = 0; i < n; ++i) {
             switch (m.binaryTypes[i]) {
                 case nrbf::Primitive:
-                case nrbf::PrimitiveArray: m.primitiveTypes[i] = checkedPrimitive(in_.u8()); break;
-                case nrbf::SystemClass: in_.text(); break;
+                case nrbf::PrimitiveArray:
+                    m.primitiveTypes[i] = checkedPrimitive(in_.u8());
+                    break;
+                case nrbf::SystemClass:
+                    in_.text();
+                    break;
                 case nrbf::Class:
                     in_.text();
                     in_.little<int32_t>();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
 
     static uint8_t checkedPrimitive(uint8_t p) {
-        if (p < nrbf::Boolean || p > nrbf::PrimitiveString || p == 4) throw Refused("unknown primitive type " + std::to_string(p));
+        if (p < nrbf::Boolean || p > nrbf::PrimitiveString || p == 4)
+            throw Refused("unknown primitive type " + std::to_string(p));
         return p;
     }
 
@@ -167,7 +174,8 @@ private:
         if (type == nrbf::ClassWithId) {
             const int32_t metadataId = in_.little<int32_t>();
             auto it = metas_.find(metadataId);
-            if (it == metas_.end()) throw Refused("class record refers to unknown metadata " + std::to_string(metadataId));
+            if (it == metas_.end())
+                throw Refused("class record refers to unknown metadata " + std::to_string(metadataId));
             meta = &it->second;
         } else {
             ClassMeta& m = newMeta(id);
@@ -195,7 +203,8 @@ private:
             } else {
                 const bool stringTyped = !meta->binaryTypes.empty() && meta->binaryTypes[i] == nrbf::String;
                 const bool objectTyped = meta->binaryTypes.empty() || meta->binaryTypes[i] == nrbf::Object;
-                if (!stringTyped && !objectTyped) throw Refused("member '" + s.name + "' holds an unsupported kind of value");
+                if (!stringTyped && !objectTyped)
+                    throw Refused("member '" + s.name + "' holds an unsupported kind of value");
                 nulls = memberRecord(s, objectTyped);
                 if (nulls > 0) --nulls;
             }
@@ -216,8 +225,12 @@ private:
                 s.value = std::move(v);
                 return 0;
             }
-            case nrbf::MemberReference: s.reference = in_.little<int32_t>(); return 0;
-            case nrbf::ObjectNull: s.null = true; return 0;
+            case nrbf::MemberReference:
+                s.reference = in_.little<int32_t>();
+                return 0;
+            case nrbf::ObjectNull:
+                s.null = true;
+                return 0;
             case nrbf::ObjectNullMultiple256:
             case nrbf::ObjectNullMultiple: {
                 s.null = true;
@@ -229,7 +242,8 @@ private:
                 if (!objectTyped) break;
                 s.value = primitive(checkedPrimitive(in_.u8()));
                 return 0;
-            default: break;
+            default:
+                break;
         }
         throw Refused("member '" + s.name + "' holds an unsupported record " + std::to_string(type));
     }
@@ -241,18 +255,28 @@ private:
                 if (v > 1) throw Refused("boolean byte " + std::to_string(v));
                 return v == 1;
             }
-            case nrbf::Byte: return static_cast<int32_t>(in_.u8());
-            case nrbf::SByte: return static_cast<int32_t>(static_cast<int8_t>(in_.u8()));
-            case nrbf::Int16: return static_cast<int32_t>(in_.little<int16_t>());
-            case nrbf::UInt16: return static_cast<int32_t>(in_.little<uint16_t>());
-            case nrbf::Int32: return in_.little<int32_t>();
-            case nrbf::UInt32: return static_cast<int64_t>(in_.little<uint32_t>());
+            case nrbf::Byte:
+                return static_cast<int32_t>(in_.u8());
+            case nrbf::SByte:
+                return static_cast<int32_t>(static_cast<int8_t>(in_.u8()));
+            case nrbf::Int16:
+                return static_cast<int32_t>(in_.little<int16_t>());
+            case nrbf::UInt16:
+                return static_cast<int32_t>(in_.little<uint16_t>());
+            case nrbf::Int32:
+                return in_.little<int32_t>();
+            case nrbf::UInt32:
+                return static_cast<int64_t>(in_.little<uint32_t>());
             case nrbf::Int64:
             case nrbf::TimeSpan:
-            case nrbf::DateTime: return in_.little<int64_t>();
-            case nrbf::UInt64: return static_cast<int64_t>(in_.little<uint64_t>());
-            case nrbf::Single: return in_.little<float>();
-            case nrbf::Double: return in_.little<double>();
+            case nrbf::DateTime:
+                return in_.little<int64_t>();
+            case nrbf::UInt64:
+                return static_cast<int64_t>(in_.little<uint64_t>());
+            case nrbf::Single:
+                return in_.little<float>();
+            case nrbf::Double:
+                return in_.little<double>();
             case nrbf::Char: {
                 // One UTF-8 character: its lead byte says how many bytes follow.
                 const uint8_t lead = in_.u8();
@@ -263,8 +287,10 @@ private:
                 return c;
             }
             case nrbf::Decimal:
-            case nrbf::PrimitiveString: return in_.text();
-            default: throw Refused("unsupported primitive type " + std::to_string(p));
+            case nrbf::PrimitiveString:
+                return in_.text();
+            default:
+                throw Refused("unsupported primitive type " + std::to_string(p));
         }
     }
 
@@ -282,7 +308,8 @@ private:
             if (s.null) continue;
             if (s.reference) {
                 auto str = strings_.find(s.reference);
-                if (str == strings_.end()) throw Refused("member '" + s.name + "' refers to an object that is not a string");
+                if (str == strings_.end())
+                    throw Refused("member '" + s.name + "' refers to an object that is not a string");
                 o.members.push_back({s.name, str->second});
             } else {
                 o.members.push_back({s.name, s.value});

@@ -44,12 +44,18 @@ struct TypeOf {
 
 TypeOf typeOf(const BinaryValue& v) {
     switch (v.index()) {
-        case 0: return {nrbf::Primitive, nrbf::Boolean};
-        case 1: return {nrbf::Primitive, nrbf::Int32};
-        case 2: return {nrbf::Primitive, nrbf::Int64};
-        case 3: return {nrbf::Primitive, nrbf::Single};
-        case 4: return {nrbf::Primitive, nrbf::Double};
-        default: return {nrbf::String, nrbf::Null};
+        case 0:
+            return {nrbf::Primitive, nrbf::Boolean};
+        case 1:
+            return {nrbf::Primitive, nrbf::Int32};
+        case 2:
+            return {nrbf::Primitive, nrbf::Int64};
+        case 3:
+            return {nrbf::Primitive, nrbf::Single};
+        case 4:
+            return {nrbf::Primitive, nrbf::Double};
+        default:
+            return {nrbf::String, nrbf::Null};
     }
 }
 

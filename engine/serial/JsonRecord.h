@@ -17,9 +17,10 @@ namespace eng::record {
 using OrderedJson = nlohmann::ordered_json;
 
 template <class T>
-concept Record = requires(T t) { t.visit(std::declval<int&>()); } || requires(T t) {
-    { &T::template visit<int> };
-};
+concept Record = requires(T t) {
+    t.visit(std::declval<int&>());
+}
+|| requires(T t) { {&T::template visit<int>}; };
 
 template <class T>
 OrderedJson toJson(const T& value);
@@ -34,7 +35,9 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 template <class T>
-constexpr bool hasVisit = requires(T& t) { t.visit(std::declval<struct Probe&>()); };
+constexpr bool hasVisit = requires(T& t) {
+    t.visit(std::declval<struct Probe&>());
+};
 
 struct Probe {
     template <class M>

@@ -15,19 +15,17 @@ constexpr float kBackOvershoot = 1.70158f;  // gives a 10 % undershoot for easeI
 constexpr float kElasticPeriod = 0.3f;
 
 constexpr std::array<std::string_view, kEaseTypeCount> kNames = {
-    "easeInQuad",      "easeOutQuad",      "easeInOutQuad", "easeInCubic",    "easeOutCubic",
-    "easeInOutCubic",  "easeInQuart",      "easeOutQuart",  "easeInOutQuart", "easeInQuint",
-    "easeOutQuint",    "easeInOutQuint",   "easeInSine",    "easeOutSine",    "easeInOutSine",
-    "easeInExpo",      "easeOutExpo",      "easeInOutExpo", "easeInCirc",     "easeOutCirc",
-    "easeInOutCirc",   "linear",           "spring",        "easeInBounce",   "easeOutBounce",
-    "easeInOutBounce", "easeInBack",       "easeOutBack",   "easeInOutBack",  "easeInElastic",
-    "easeOutElastic",  "easeInOutElastic", "punch",
+    "easeInQuad",     "easeOutQuad",      "easeInOutQuad",  "easeInCubic", "easeOutCubic",  "easeInOutCubic",
+    "easeInQuart",    "easeOutQuart",     "easeInOutQuart", "easeInQuint", "easeOutQuint",  "easeInOutQuint",
+    "easeInSine",     "easeOutSine",      "easeInOutSine",  "easeInExpo",  "easeOutExpo",   "easeInOutExpo",
+    "easeInCirc",     "easeOutCirc",      "easeInOutCirc",  "linear",      "spring",        "easeInBounce",
+    "easeOutBounce",  "easeInOutBounce",  "easeInBack",     "easeOutBack", "easeInOutBack", "easeInElastic",
+    "easeOutElastic", "easeInOutElastic", "punch",
 };
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -66,40 +64,56 @@ float outElastic(float t, float period) {
 
 float unit(EaseType type, float t) {
     switch (type) {
-        case EaseType::easeInQuad: return t * t;
-        case EaseType::easeOutQuad: return -t * (t - 2);
+        case EaseType::easeInQuad:
+            return t * t;
+        case EaseType::easeOutQuad:
+            return -t * (t - 2);
         case EaseType::easeInOutQuad:
             t *= 2;
             if (t < 1) return 0.5f * t * t;
             t -= 1;
             return -0.5f * (t * (t - 2) - 1);
-        case EaseType::easeInCubic: return t * t * t;
-        case EaseType::easeOutCubic: t -= 1; return t * t * t + 1;
+        case EaseType::easeInCubic:
+            return t * t * t;
+        case EaseType::easeOutCubic:
+            t -= 1;
+            return t * t * t + 1;
         case EaseType::easeInOutCubic:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t;
             t -= 2;
             return 0.5f * (t * t * t + 2);
-        case EaseType::easeInQuart: return t * t * t * t;
-        case EaseType::easeOutQuart: t -= 1; return -(t * t * t * t - 1);
+        case EaseType::easeInQuart:
+            return t * t * t * t;
+        case EaseType::easeOutQuart:
+            t -= 1;
+            return -(t * t * t * t - 1);
         case EaseType::easeInOutQuart:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t * t;
             t -= 2;
             return -0.5f * (t * t * t * t - 2);
-        case EaseType::easeInQuint: return t * t * t * t * t;
-        case EaseType::easeOutQuint: t -= 1; return t * t * t * t * t + 1;
+        case EaseType::easeInQuint:
+            return t * t * t * t * t;
+        case EaseType::easeOutQuint:
+            t -= 1;
+            return t * t * t * t * t + 1;
         case EaseType::easeInOutQuint:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t * t * t;
             t -= 2;
             return 0.5f * (t * t * t * t * t + 2);
-        case EaseType::easeInSine: return 1 - std::cos(t * kPi / 2);
-        case EaseType::easeOutSine: return std::sin(t * kPi / 2);
-        case EaseType::easeInOutSine: return -0.5f * (std::cos(kPi * t) - 1);
+        case EaseType::easeInSine:
+            return 1 - std::cos(t * kPi / 2);
+        case EaseType::easeOutSine:
+            return std::sin(t * kPi / 2);
+        case EaseType::easeInOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1);
         // The exponential curves never reach their ends by formula, so the ends are pinned.
-        case EaseType::easeInExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case EaseType::easeOutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case EaseType::easeInExpo:
+            return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case EaseType::easeOutExpo:
+            return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case EaseType::easeInOutExpo:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
@@ -107,19 +121,24 @@ float unit(EaseType type, float t) {
             if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
             t -= 1;
             return 0.5f * (2 - std::pow(2.0f, -10 * t));
-        case EaseType::easeInCirc: return -(std::sqrt(1 - t * t) - 1);
-        case EaseType::easeOutCirc: t -= 1; return std::sqrt(1 - t * t);
+        case EaseType::easeInCirc:
+            return -(std::sqrt(1 - t * t) - 1);
+        case EaseType::easeOutCirc:
+            t -= 1;
+            return std::sqrt(1 - t * t);
         case EaseType::easeInOutCirc:
             t *= 2;
             if (t < 1) return -0.5f * (std::sqrt(1 - t * t) - 1);
             t -= 2;
             return 0.5f * (std::sqrt(1 - t * t) + 1);
-        case EaseType::linear: return t;
+        case EaseType::linear:
+            return t;
         case EaseType::spring:
-            return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) *
-                   (1 + 1.2f * (1 - t));
-        case EaseType::easeInBounce: return inBounce(t);
-        case EaseType::easeOutBounce: return outBounce(t);
+            return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) * (1 + 1.2f * (1 - t));
+        case EaseType::easeInBounce:
+            return inBounce(t);
+        case EaseType::easeOutBounce:
+            return outBounce(t);
         case EaseType::easeInOutBounce:
             if (t < 0.5f) return inBounce(t * 2) * 0.5f;
             return outBounce(t * 2 - 1) * 0.5f + 0.5f;
@@ -139,8 +158,10 @@ float unit(EaseType type, float t) {
             t -= 2;
             return 0.5f * (t * t * ((s + 1) * t + s) + 2);
         }
-        case EaseType::easeInElastic: return inElastic(t, kElasticPeriod);
-        case EaseType::easeOutElastic: return outElastic(t, kElasticPeriod);
+        case EaseType::easeInElastic:
+            return inElastic(t, kElasticPeriod);
+        case EaseType::easeOutElastic:
+            return outElastic(t, kElasticPeriod);
         case EaseType::easeInOutElastic: {
             constexpr float period = kElasticPeriod * 1.5f;
             if (t <= 0) return 0;
@@ -150,7 +171,8 @@ float unit(EaseType type, float t) {
             if (t < 0) return -0.5f * std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
             return 0.5f * std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
         }
-        case EaseType::punch: return punch(1, t);
+        case EaseType::punch:
+            return punch(1, t);
     }
     return t;  // unreachable for valid enumerators; a cast-in bad value behaves as linear
 }

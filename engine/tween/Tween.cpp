@@ -30,7 +30,8 @@ float Tween::progress(bool& finished) const {
                 return 1;
             }
             return static_cast<float>(phase);
-        case LoopType::loop: return static_cast<float>(phase - std::floor(phase));
+        case LoopType::loop:
+            return static_cast<float>(phase - std::floor(phase));
         case LoopType::pingPong: {
             const double run = std::floor(phase);
             const double f = phase - run;

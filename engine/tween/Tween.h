@@ -113,8 +113,8 @@ template <class V>
 class ValueTween final : public Tween {
 public:
     ValueTween(TweenId id, TweenSpec<V> tweenSpec)
-        : Tween(Setup{id, tweenSpec.owner, tweenSpec.target, tweenSpec.kind, tweenSpec.time, tweenSpec.delay, tweenSpec.ease,
-                      tweenSpec.loop, tweenSpec.replaceRunning}),
+        : Tween(Setup{id, tweenSpec.owner, tweenSpec.target, tweenSpec.kind, tweenSpec.time, tweenSpec.delay,
+                      tweenSpec.ease, tweenSpec.loop, tweenSpec.replaceRunning}),
           spec_(std::move(tweenSpec)) {}
 
     const V& startValue() const { return start_; }  // valid once started

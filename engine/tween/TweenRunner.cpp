@@ -49,8 +49,8 @@ void TweenRunner::update(float dt) {
 void TweenRunner::stopConflicting(const Tween& starting) {
     if (!starting.target_) return;
     for (auto& tw : tweens_)
-        if (tw.get() != &starting && tw->alive_ && tw->started_ &&
-            tw->target_ == starting.target_ && tw->kind_ == starting.kind_)
+        if (tw.get() != &starting && tw->alive_ && tw->started_ && tw->target_ == starting.target_ &&
+            tw->kind_ == starting.kind_)
             tw->alive_ = false;
 }
 
@@ -103,8 +103,7 @@ const Tween* TweenRunner::find(TweenId id) const {
 bool TweenRunner::isActive(TweenId id) const { return find(id) != nullptr; }
 
 int TweenRunner::count() const {
-    return static_cast<int>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& tw) { return tw->alive_; }));
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& tw) { return tw->alive_; }));
 }
 
 int TweenRunner::count(const void* owner) const {

@@ -110,8 +110,10 @@ TweenId iTween::MoveTo(GameObject* target, const TweenArgs& a) {
         glm::vec3 p = local ? o->transform().localPosition() : o->transform().position();
         for (int i = 0; i < 3; ++i)
             if (axes[i]) p[i] = v[i];
-        if (local) o->transform().setLocalPosition(p);
-        else o->transform().setPosition(p);
+        if (local)
+            o->transform().setLocalPosition(p);
+        else
+            o->transform().setPosition(p);
         if (userUpdate) userUpdate(v);
     };
     return runner().add(std::move(s));

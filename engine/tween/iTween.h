@@ -19,17 +19,17 @@ class GameObject;
 class TweenRunner;
 
 struct TweenArgs {
-    std::optional<glm::vec3> position;   // MoveTo target
-    std::optional<glm::vec3> scale;      // ScaleTo target
-    std::optional<glm::vec3> amount;     // MoveBy / ScaleAdd offset
-    std::optional<float> x, y, z;        // single-axis targets (the other axes keep theirs)
-    float from = 0, to = 0;              // ValueTo
+    std::optional<glm::vec3> position;  // MoveTo target
+    std::optional<glm::vec3> scale;     // ScaleTo target
+    std::optional<glm::vec3> amount;    // MoveBy / ScaleAdd offset
+    std::optional<float> x, y, z;       // single-axis targets (the other axes keep theirs)
+    float from = 0, to = 0;             // ValueTo
     float time = 1;
     float delay = 0;
     EaseType easetype = EaseType::easeOutExpo;
     LoopType looptype = LoopType::none;
-    bool islocal = false;                // move in local space
-    std::string onupdate;                // method(float) for ValueTo, method() otherwise
+    bool islocal = false;  // move in local space
+    std::string onupdate;  // method(float) for ValueTo, method() otherwise
     GameObject* onupdatetarget = nullptr;
     std::string oncomplete;
     GameObject* oncompletetarget = nullptr;

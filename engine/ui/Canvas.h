@@ -15,7 +15,7 @@ public:
     static constexpr float kPixelsPerUnit = 100;
 
     static glm::vec2 toScreen(const glm::vec3& canvasPosition);  // screen pixels
-    static glm::vec2 pixelScale();                              // screen pixels per reference pixel
+    static glm::vec2 pixelScale();                               // screen pixels per reference pixel
     static void Reflect(ClassBuilder<Canvas>& c);
 };
 

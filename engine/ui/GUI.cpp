@@ -80,11 +80,10 @@ void drawText(const ScreenBox& box, const std::string& text, const GUIStyle& sty
 }
 
 // Key names the passes report, as Input knows them.
-const char* const kKeyNames[] = {"Up",  "Down", "Left", "Right", "Space", "Escape", "Return", "Backspace", "Tab",
-                                 "A",   "B",    "C",    "D",     "E",     "F",      "G",      "H",         "I",
-                                 "J",   "K",    "L",    "M",     "N",     "O",      "P",      "Q",         "R",
-                                 "S",   "T",    "U",    "V",     "W",     "X",      "Y",      "Z",         "0",
-                                 "1",   "2",    "3",    "4",     "5",     "6",      "7",      "8",         "9"};
+const char* const kKeyNames[] = {
+    "Up", "Down", "Left", "Right", "Space", "Escape", "Return", "Backspace", "Tab", "A", "B", "C", "D", "E", "F",
+    "G",  "H",    "I",    "J",     "K",     "L",      "M",      "N",         "O",   "P", "Q", "R", "S", "T", "U",
+    "V",  "W",    "X",    "Y",     "Z",     "0",      "1",      "2",         "3",   "4", "5", "6", "7", "8", "9"};
 
 glm::vec2 toGui(glm::vec2 screenPixels) {
     return {screenPixels.x, static_cast<float>(Screen::height) - screenPixels.y};
@@ -99,7 +98,8 @@ nlohmann::json colourJson(const glm::vec4& c) { return nlohmann::json::array({c.
 void readColour(const nlohmann::json& j, const char* key, glm::vec4& out) {
     if (!j.contains(key)) return;
     const auto& a = j.at(key);
-    if (!a.is_array() || a.size() < 3) throw std::invalid_argument(std::string(key) + " must be [r, g, b] or [r, g, b, a]");
+    if (!a.is_array() || a.size() < 3)
+        throw std::invalid_argument(std::string(key) + " must be [r, g, b] or [r, g, b, a]");
     out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() > 3 ? a[3].get<float>() : 1.0f};
 }
 }  // namespace

@@ -12,11 +12,11 @@
 namespace eng {
 
 struct GUIStyle {
-    int fontSize = 0;                 // pixels before GUI::matrix; 0 = 16
+    int fontSize = 0;  // pixels before GUI::matrix; 0 = 16
     glm::vec4 textColor{1, 1, 1, 1};
-    int alignment = 0;                // TextAnchor number: 0 upper left ... 4 middle centre ...
+    int alignment = 0;  // TextAnchor number: 0 upper left ... 4 middle centre ...
     bool bold = true;
-    std::string background;           // picture name; empty = none
+    std::string background;  // picture name; empty = none
     glm::vec4 backgroundColor{0, 0, 0, 0.45f};
 };
 
@@ -47,11 +47,11 @@ struct Event {
 
 class GUI {
 public:
-    static GUISkin* skin();             // the skin in use (reset to the default each pass)
+    static GUISkin* skin();  // the skin in use (reset to the default each pass)
     static void setSkin(GUISkin* s);
-    static glm::mat4 matrix;            // applied to every rectangle and font size; kept until the scene changes
-    static glm::vec4 color;             // tints text and backgrounds; white at every pass
-    static int depth;                   // drawing of lower depth lies on top; 0 at every pass
+    static glm::mat4 matrix;  // applied to every rectangle and font size; kept until the scene changes
+    static glm::vec4 color;   // tints text and backgrounds; white at every pass
+    static int depth;         // drawing of lower depth lies on top; 0 at every pass
 
     static void Label(const GuiRect& r, const std::string& text);
     static void Label(const GuiRect& r, const std::string& text, const GUIStyle& style);
@@ -61,7 +61,7 @@ public:
 
     // Driver side: the UI system sets the pass before each OnGUI round.
     static void beginPass(const Event& e);
-    static int passCount();             // passes run this frame so far
+    static int passCount();  // passes run this frame so far
     static void newFrame();
     // One pass per input event of the frame (mouse down and up, key down and up), then a
     // layout and a repaint pass; `onePass` runs every OnGUI once.

@@ -8,7 +8,8 @@ namespace eng {
 
 glm::vec2 GUIText::anchorPoint() const {
     const glm::vec3 p = gameObject()->transform().position();
-    return {p.x * static_cast<float>(Screen::width) + pixelOffset.x, p.y * static_cast<float>(Screen::height) + pixelOffset.y};
+    return {p.x * static_cast<float>(Screen::width) + pixelOffset.x,
+            p.y * static_cast<float>(Screen::height) + pixelOffset.y};
 }
 
 ScreenRect GUIText::screenRect() const {

@@ -13,7 +13,7 @@ class ClassBuilder;
 class GUIText : public ScreenElement {
 public:
     std::string text;
-    int fontSize = 24;                      // pixels; 0 means the default size
+    int fontSize = 24;  // pixels; 0 means the default size
     glm::vec4 color{1, 1, 1, 1};
     TextAnchor anchor = TextAnchor::UpperLeft;
     glm::vec2 pixelOffset{0, 0};
@@ -21,7 +21,7 @@ public:
     bool outline = true;
 
     ScreenRect screenRect() const override;
-    glm::vec2 anchorPoint() const;          // pixels from the bottom-left
+    glm::vec2 anchorPoint() const;  // pixels from the bottom-left
     float depth() const;
     static void Reflect(ClassBuilder<GUIText>& c);
 };

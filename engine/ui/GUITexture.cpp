@@ -8,8 +8,8 @@ namespace eng {
 
 ScreenRect GUITexture::screenRect() const {
     const glm::vec3 p = gameObject()->transform().position();
-    return {p.x * static_cast<float>(Screen::width) + pixelInset.x, p.y * static_cast<float>(Screen::height) + pixelInset.y,
-            pixelInset.z, pixelInset.w};
+    return {p.x * static_cast<float>(Screen::width) + pixelInset.x,
+            p.y * static_cast<float>(Screen::height) + pixelInset.y, pixelInset.z, pixelInset.w};
 }
 
 float GUITexture::depth() const { return gameObject()->transform().position().z; }

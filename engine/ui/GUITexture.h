@@ -12,9 +12,9 @@ class ClassBuilder;
 
 class GUITexture : public ScreenElement {
 public:
-    std::string texture;                    // picture name
+    std::string texture;  // picture name
     glm::vec4 color{1, 1, 1, 1};
-    glm::vec4 pixelInset{0, 0, 64, 64};     // x, y, width, height in pixels
+    glm::vec4 pixelInset{0, 0, 64, 64};  // x, y, width, height in pixels
 
     ScreenRect screenRect() const override;
     float depth() const;

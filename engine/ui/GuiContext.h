@@ -18,18 +18,18 @@ struct GuiDrawCommand {
     Kind kind = Kind::Fill;
     glm::vec2 min{0}, max{0};  // screen pixels from the top-left
     glm::vec4 colour{1};
-    std::string text;          // the text, or the picture's name
-    float fontSize = 16;       // pixels, GUI::matrix already applied
+    std::string text;     // the text, or the picture's name
+    float fontSize = 16;  // pixels, GUI::matrix already applied
     bool bold = true;
-    int alignment = 0;         // a TextAnchor number
-    int depth = 0;             // GUI::depth when recorded: lower depth lies on top
+    int alignment = 0;  // a TextAnchor number
+    int depth = 0;      // GUI::depth when recorded: lower depth lies on top
 };
 
 class GuiContext {
 public:
     struct Hooks {
-        std::function<void()> newFrame;                      // platform and renderer NewFrame
-        std::function<void()> render;                        // draws ImGui's draw data
+        std::function<void()> newFrame;                        // platform and renderer NewFrame
+        std::function<void()> render;                          // draws ImGui's draw data
         std::function<uintptr_t(const std::string&)> texture;  // picture -> ImTextureID
     };
     // Installed by the window back end; empty hooks mean headless.

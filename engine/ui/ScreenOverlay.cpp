@@ -73,8 +73,10 @@ void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
     std::stable_sort(snap.screen.begin(), snap.screen.end(),
                      [](const ScreenEntry& a, const ScreenEntry& b) { return a.depth < b.depth; });
     for (const ScreenEntry& e : snap.screen) {
-        if (e.texture) drawScreenTexture(device, *e.texture);
-        else drawScreenText(device, *e.text);
+        if (e.texture)
+            drawScreenTexture(device, *e.texture);
+        else
+            drawScreenText(device, *e.text);
     }
 
     // Canvas by canvas; within one, images under texts so labels sit on their buttons.
@@ -88,8 +90,10 @@ void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
         return a.order < b.order;
     });
     for (const UiEntry& e : layout) {
-        if (auto* img = dynamic_cast<const UIImage*>(e.element)) drawLayoutImage(device, *img);
-        else if (auto* txt = dynamic_cast<const UIText*>(e.element)) drawLayoutText(device, *txt);
+        if (auto* img = dynamic_cast<const UIImage*>(e.element))
+            drawLayoutImage(device, *img);
+        else if (auto* txt = dynamic_cast<const UIText*>(e.element))
+            drawLayoutText(device, *txt);
     }
 }
 

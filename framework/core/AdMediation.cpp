@@ -23,16 +23,26 @@ namespace {
 
 const char* networkName(ADS a) {
     switch (a) {
-        case ADS::NIMBREL: return "NIMBREL";
-        case ADS::UNITY: return "UNITY";
-        case ADS::ADMOB: return "ADMOB";
-        case ADS::VUNGLE: return "VUNGLE";
-        case ADS::IRONSOURCE: return "IRONSOURCE";
-        case ADS::FACEBOOK: return "FACEBOOK";
-        case ADS::APPLOVIN: return "APPLOVIN";
-        case ADS::NONE: return "NONE";
-        case ADS::LOADING: return "LOADING";
-        case ADS::NEWREQUEST: return "NEWREQUEST";
+        case ADS::NIMBREL:
+            return "NIMBREL";
+        case ADS::UNITY:
+            return "UNITY";
+        case ADS::ADMOB:
+            return "ADMOB";
+        case ADS::VUNGLE:
+            return "VUNGLE";
+        case ADS::IRONSOURCE:
+            return "IRONSOURCE";
+        case ADS::FACEBOOK:
+            return "FACEBOOK";
+        case ADS::APPLOVIN:
+            return "APPLOVIN";
+        case ADS::NONE:
+            return "NONE";
+        case ADS::LOADING:
+            return "LOADING";
+        case ADS::NEWREQUEST:
+            return "NEWREQUEST";
     }
     return "?";
 }
@@ -40,7 +50,9 @@ const char* networkName(ADS a) {
 bool isNetwork(ADS a) { return a >= ADS::UNITY && a <= ADS::APPLOVIN; }
 bool idle(ADS a) { return a == ADS::NONE || a == ADS::NEWREQUEST; }
 
-void missing(const char* adapter) { Log::error(std::string(adapter) + " is not in this build; trying the next network"); }
+void missing(const char* adapter) {
+    Log::error(std::string(adapter) + " is not in this build; trying the next network");
+}
 
 }  // namespace
 
@@ -92,7 +104,8 @@ void AdMediation::Update() {
 
 ADS AdMediation::currentInterstitialNetwork() const {
     const BaseData* c = config();
-    if (!c || RequestInterstitialIndex < 0 || RequestInterstitialIndex >= static_cast<int32_t>(c->InterstitialAds.size()))
+    if (!c || RequestInterstitialIndex < 0 ||
+        RequestInterstitialIndex >= static_cast<int32_t>(c->InterstitialAds.size()))
         return ADS::NONE;
     return c->InterstitialAds[RequestInterstitialIndex];
 }
@@ -109,15 +122,19 @@ ADS AdMediation::currentRewardedNetwork() const {
 void AdMediation::RequestInterstitial() {
     const BaseData* c = config();
     if (!c) return;
-    if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::NORMAL) RequestInterstitial(0);
-    else RequestRotationInterstitialAd();
+    if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::NORMAL)
+        RequestInterstitial(0);
+    else
+        RequestRotationInterstitialAd();
 }
 
 void AdMediation::RequestRewardedVideoAd() {
     const BaseData* c = config();
     if (!c) return;
-    if (c->RewardedAdsShowingType == ADSHOWINGTYPE::NORMAL) RequestRewardedVideoAd(0);
-    else RequestRotationRewardedAd();
+    if (c->RewardedAdsShowingType == ADSHOWINGTYPE::NORMAL)
+        RequestRewardedVideoAd(0);
+    else
+        RequestRotationRewardedAd();
 }
 
 void AdMediation::ShowLevelCompletedInterstitialAd() {
@@ -151,7 +168,8 @@ void AdMediation::ShowInterstialAd() {
     if (!online()) return;
     switch (LoadedAd) {
         case ADS::UNITY:
-            if (auto* u = UnityAdsHandler_Nimbrel::Instance; u && u->IsAdReady(UnityAdsHandler_Nimbrel::SKIPPABLE_VIDEO))
+            if (auto* u = UnityAdsHandler_Nimbrel::Instance;
+                u && u->IsAdReady(UnityAdsHandler_Nimbrel::SKIPPABLE_VIDEO))
                 u->ShowVideoAd();
             break;
         case ADS::ADMOB:
@@ -172,7 +190,8 @@ void AdMediation::ShowInterstialAd() {
         case ADS::APPLOVIN:
             if (auto* l = AppLovinAdsHandler::Instance; l && l->isInterstitialReady()) l->ShowInterstitial();
             break;
-        default: break;
+        default:
+            break;
     }
     if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
 }
@@ -211,7 +230,8 @@ void AdMediation::ShowRewardedVideoAd(RewardType_Nimbrel placement) {
         case ADS::APPLOVIN:
             if (auto* l = AppLovinAdsHandler::Instance) l->ShowRewardedVideoAd();
             break;
-        default: break;
+        default:
+            break;
     }
     if (LoadedRewardedAd != ADS::LOADING) LoadedRewardedAd = ADS::NONE;
 }
@@ -303,7 +323,8 @@ void AdMediation::dispatchInterstitial(ADS network) {
             if (auto* l = AppLovinAdsHandler::Instance) return l->RequestInterstitial();
             missing("AppLovinAdsHandler");
             break;
-        default: break;
+        default:
+            break;
     }
     interstitialFailover();
 }
@@ -366,7 +387,8 @@ void AdMediation::dispatchRewarded(ADS network) {
             if (auto* l = AppLovinAdsHandler::Instance) return l->RequestRewardedAd();
             missing("AppLovinAdsHandler");
             break;
-        default: break;
+        default:
+            break;
     }
     rewardedFailover();
 }
@@ -383,10 +405,14 @@ void AdMediation::interstitialFailover() {
     LoadedAd = ADS::NEWREQUEST;
     RequestInterstitialIndex += 1;
     if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        if (RequestInterstitialIndex == b && count < b) RequestInterstitialIndex = 0;
-        else if (count == b) RequestInterstitialIndex = b;
-        if (count == n) count = 1;
-        else count += 1;
+        if (RequestInterstitialIndex == b && count < b)
+            RequestInterstitialIndex = 0;
+        else if (count == b)
+            RequestInterstitialIndex = b;
+        if (count == n)
+            count = 1;
+        else
+            count += 1;
     }
     if (RequestInterstitialIndex >= n) RequestInterstitialIndex = 0;
     RotationInterstitialAdsPreference = RequestInterstitialIndex;
@@ -405,10 +431,14 @@ void AdMediation::rewardedFailover() {
     LoadedRewardedAd = ADS::NEWREQUEST;
     RewardedVideoAdIndex += 1;
     if (c->RewardedAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        if (RewardedVideoAdIndex == b && count < b) RewardedVideoAdIndex = 0;
-        else if (count == b) RewardedVideoAdIndex = b;
-        if (count == n) count = 1;
-        else count += 1;
+        if (RewardedVideoAdIndex == b && count < b)
+            RewardedVideoAdIndex = 0;
+        else if (count == b)
+            RewardedVideoAdIndex = b;
+        if (count == n)
+            count = 1;
+        else
+            count += 1;
     }
     if (RewardedVideoAdIndex >= n) RewardedVideoAdIndex = 0;
     RotationRewardedAdsPreference = RewardedVideoAdIndex;
@@ -472,8 +502,10 @@ void AdMediation::mainThreadRewardedFinished() {
 }
 
 void AdMediation::OnRewardVideoMiddleClosed() {
-    if (BridgeManager_Nimbrel::Instance) BridgeManager_Nimbrel::Instance->OnRewardVideoMiddleClosed();
-    else RequestRewardedVideoAd();
+    if (BridgeManager_Nimbrel::Instance)
+        BridgeManager_Nimbrel::Instance->OnRewardVideoMiddleClosed();
+    else
+        RequestRewardedVideoAd();
 }
 
 void AdMediation::OnNoAdsFound() {

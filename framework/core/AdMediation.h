@@ -68,7 +68,7 @@ public:
     void OnInterstitialLoaded(ADS network);
     void OnInterstitialFailed(ADS network);  // runs the interstitial failover step
     void OnRewardedLoaded(ADS network);
-    void OnRewardedFailed(ADS network);      // runs the rewarded failover step
+    void OnRewardedFailed(ADS network);  // runs the rewarded failover step
 
     // --- rewarded outcomes
     // Any thread: queues the finished video's handling on the main-thread dispatcher.

@@ -12,7 +12,8 @@ nlohmann::ordered_json CommonData::ToDocument() const { return eng::record::toJs
 
 CommonData CommonData::CreateDefault() {
     // Other games of the maker; the promoted one and the more-games target among them.
-    const std::vector<std::string> others = {"com.nimbrel.reefracer", "com.nimbrel.skyhopper", "com.nimbrel.truckstack"};
+    const std::vector<std::string> others = {"com.nimbrel.reefracer", "com.nimbrel.skyhopper",
+                                             "com.nimbrel.truckstack"};
     CommonData d;
     d.MenuAd.excludeMenuAds = others;
     d.MenuAd.NimbrelAd.Landscape_Link = "https://storage.nimbrel.example/promo/skyhopper.jpg";

@@ -32,7 +32,8 @@ std::optional<GameData> GameData::FromBinary(const std::vector<uint8_t>& bytes, 
     GameData d;
     // Members are found by name, so a file from a build with members in another order or
     // with members we do not know still reads; a known member of another type does not.
-    for (auto [name, field] : {std::pair{"isPromoCodeApplied", &d.isPromoCodeApplied}, std::pair{"isRated", &d.isRated}}) {
+    for (auto [name, field] :
+         {std::pair{"isPromoCodeApplied", &d.isPromoCodeApplied}, std::pair{"isRated", &d.isRated}}) {
         const eng::BinaryMember* m = o->member(name);
         if (!m) continue;
         const bool* v = std::get_if<bool>(&m->value);

@@ -50,7 +50,8 @@ bool GameDataHandler::keepAside(const std::string& path, const std::string& why)
                         ec.message() + "); it is left as it is and this run saves nothing");
         return false;
     }
-    eng::Log::error("GameData: " + path + " cannot be read (" + why + "); kept as " + aside + ", starting a new record");
+    eng::Log::error("GameData: " + path + " cannot be read (" + why + "); kept as " + aside +
+                    ", starting a new record");
     return true;
 }
 

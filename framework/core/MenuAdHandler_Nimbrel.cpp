@@ -60,7 +60,8 @@ void MenuAdHandler_Nimbrel::Start() {
 void MenuAdHandler_Nimbrel::LoadMenuAd() {
     const CommonData* c = common();
     const auto& excluded = c ? c->MenuAd.excludeMenuAds : std::vector<std::string>{};
-    const bool excludedHere = std::find(excluded.begin(), excluded.end(), eng::Application::identifier) != excluded.end();
+    const bool excludedHere =
+        std::find(excluded.begin(), excluded.end(), eng::Application::identifier) != excluded.end();
     if (!c || excludedHere || isAdLoaded) {
         intoGame();
         return;
@@ -115,9 +116,12 @@ eng::Routine MenuAdHandler_Nimbrel::loadNimbrelAd() {
     eng::Image image;
     std::string why;
     bool show = std::filesystem::exists(path, ec);
-    if (!show) why = "no promotion image";
-    else if (bridge && bridge->IsGameAlreadyInstalled(package)) why = "the promoted game is installed", show = false;
-    else if (!NimbrelAdHandler_Nimbrel::ReadImage(path, image, &why)) show = false;
+    if (!show)
+        why = "no promotion image";
+    else if (bridge && bridge->IsGameAlreadyInstalled(package))
+        why = "the promoted game is installed", show = false;
+    else if (!NimbrelAdHandler_Nimbrel::ReadImage(path, image, &why))
+        show = false;
     if (!show) {
         Log::error("No menu ad: " + why);
         eng::Ref<MenuAdHandler_Nimbrel> self(this);

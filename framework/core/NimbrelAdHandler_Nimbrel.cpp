@@ -48,8 +48,8 @@ std::function<chr::year_month_day()>& NimbrelAdHandler_Nimbrel::Today() {
 
 std::string NimbrelAdHandler_Nimbrel::DateText(chr::year_month_day d) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
     return text;
 }
 
@@ -149,11 +149,12 @@ void NimbrelAdHandler_Nimbrel::DownLoadAd() {
     options.maxBytes = kMaxImageBytes;
     download_ = eng::Download::start(
         link, ImagePath() + ".download",
-        [self, package](bool ok, const std::string& error) { OnAdDownLoadCompleted(self, package, ok, error); }, options);
+        [self, package](bool ok, const std::string& error) { OnAdDownLoadCompleted(self, package, ok, error); },
+        options);
 }
 
-void NimbrelAdHandler_Nimbrel::OnAdDownLoadCompleted(eng::Ref<NimbrelAdHandler_Nimbrel> self, const std::string& package,
-                                                     bool ok, const std::string& error) {
+void NimbrelAdHandler_Nimbrel::OnAdDownLoadCompleted(eng::Ref<NimbrelAdHandler_Nimbrel> self,
+                                                     const std::string& package, bool ok, const std::string& error) {
     const std::string path = ImagePath();
     const std::string fresh = path + ".download";
     std::string why = error;

@@ -189,8 +189,10 @@ void PluginManager::LoadNextScene() {
     if (handedOver_) return;
     handedOver_ = true;
     step_ = "hand-over";
-    if (eng::Reachability::current() != eng::NetworkReachability::NotReachable) OnDataLoaded();
-    else Log::error("No network reachability at the hand-over; ad networks not initialised");
+    if (eng::Reachability::current() != eng::NetworkReachability::NotReachable)
+        OnDataLoaded();
+    else
+        Log::error("No network reachability at the hand-over; ad networks not initialised");
     eng::World::current().requestLoad("BaseScene");
 }
 
@@ -199,8 +201,10 @@ void PluginManager::OnDataLoaded() {
     HandlerCalls::call("VungleAdHandler_Nimbrel", "Initialize");
     MainThread::Call([] { HandlerCalls::call("FacebookHandler_Nimbrel", "Initialize"); });
     HandlerCalls::call("FacebookAdsHandler", "Initialize");
-    if (TrackInstallsHandler::Instance) TrackInstallsHandler::Instance->Initialize();
-    else Log::error("TrackInstallsHandler is missing; install not reported");
+    if (TrackInstallsHandler::Instance)
+        TrackInstallsHandler::Instance->Initialize();
+    else
+        Log::error("TrackInstallsHandler is missing; install not reported");
     const BaseData* c = config();
     if (c && !c->MenuAds.empty() && c->MenuAds.front() == ADS::NIMBREL &&
         std::find(c->InterstitialAds.begin(), c->InterstitialAds.end(), ADS::ADMOB) != c->InterstitialAds.end())
@@ -236,8 +240,10 @@ void PluginManager::MoreGames() {
     const ServerDataHandler* h = ServerDataHandler::Instance;
     if (!h || !h->CommonData) return;
     const std::string& target = h->CommonData->MoreGames;
-    if (target.find('.') != std::string::npos) eng::Application::OpenURL("market://details?id=" + target);
-    else eng::Application::OpenURL("market://search?q=pub:" + target);
+    if (target.find('.') != std::string::npos)
+        eng::Application::OpenURL("market://details?id=" + target);
+    else
+        eng::Application::OpenURL("market://search?q=pub:" + target);
 }
 
 void PluginManager::OnPromoCodeSuccess(int) { ShowToast("Promo Code Applied Successfully..!"); }
@@ -251,7 +257,8 @@ bool PluginManager::forward(std::string_view method, const nlohmann::json& arg, 
     forSubtree(own, [&](eng::GameObject* o) {
         if (target || reachedByMessage) return false;
         for (const auto& c : o->components()) {
-            if (c.get() == this || !c->lifetime().alive() || !c->classInfo() || !c->classInfo()->method(method)) continue;
+            if (c.get() == this || !c->lifetime().alive() || !c->classInfo() || !c->classInfo()->method(method))
+                continue;
             if (fromMessage && o == own) {
                 reachedByMessage = true;
                 return false;

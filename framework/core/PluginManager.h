@@ -33,10 +33,10 @@ public:
     std::string BaseDataURL;
     bool isPotraitGame = false;
     std::string NextScene = "Menu";
-    std::string DateTimeURL;     // the maker's time service (".../time.php")
-    float timeOut = 10;          // longest wait for the time service, seconds of frame time
+    std::string DateTimeURL;  // the maker's time service (".../time.php")
+    float timeOut = 10;       // longest wait for the time service, seconds of frame time
 
-    float lastShown = 0;         // the ad-to-ad timer, grows by scaled frame time
+    float lastShown = 0;  // the ad-to-ad timer, grows by scaled frame time
     bool isInternetAvailable = false;
 
     // The fetched date-time plus the real seconds the application has run.

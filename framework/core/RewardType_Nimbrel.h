@@ -11,9 +11,12 @@ enum class RewardType_Nimbrel : int32_t {
 
 inline std::string RewardTypeName(RewardType_Nimbrel t) {
     switch (t) {
-        case RewardType_Nimbrel::Revive: return "Revive";
-        case RewardType_Nimbrel::DoubleReward: return "DoubleReward";
-        case RewardType_Nimbrel::Hammer: return "Hammer";
+        case RewardType_Nimbrel::Revive:
+            return "Revive";
+        case RewardType_Nimbrel::DoubleReward:
+            return "DoubleReward";
+        case RewardType_Nimbrel::Hammer:
+            return "Hammer";
     }
     return std::to_string(static_cast<int32_t>(t));
 }

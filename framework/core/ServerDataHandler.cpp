@@ -37,7 +37,8 @@ std::shared_ptr<const Record> pick(const char* what, const eng::WebRequest& requ
         source = "packaged";
         return parsed;
     } else {
-        Log::error(std::string("packaged ") + what + " document " + path + " does not parse; using the built-in defaults");
+        Log::error(std::string("packaged ") + what + " document " + path +
+                   " does not parse; using the built-in defaults");
     }
     source = "default";
     return std::make_shared<const Record>(Record::CreateDefault());
@@ -89,7 +90,9 @@ void ServerDataHandler::Reflect(eng::ClassBuilder<ServerDataHandler>& c) {
     c.field("baseSource", &ServerDataHandler::baseSource);
     c.property<std::optional<::CommonData>>(
         "CommonData",
-        [](const ServerDataHandler& h) { return h.CommonData ? std::optional<::CommonData>(*h.CommonData) : std::nullopt; },
+        [](const ServerDataHandler& h) {
+            return h.CommonData ? std::optional<::CommonData>(*h.CommonData) : std::nullopt;
+        },
         [](ServerDataHandler& h, std::optional<::CommonData> d) {
             h.CommonData = d ? std::make_shared<const ::CommonData>(*d) : nullptr;
         });

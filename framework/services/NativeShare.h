@@ -14,10 +14,15 @@ enum class NativeShare : int32_t {
 // The target app's package; empty for COMMON and unknown values.
 inline std::string NativeSharePackage(NativeShare target) {
     switch (target) {
-        case NativeShare::FACEBOOK: return "com.facebook.katana";
-        case NativeShare::TWITTER: return "com.twitter.android";
-        case NativeShare::WHATSAPP: return "com.whatsapp";
-        case NativeShare::INSTAGRAM: return "com.instagram.android";
-        default: return "";
+        case NativeShare::FACEBOOK:
+            return "com.facebook.katana";
+        case NativeShare::TWITTER:
+            return "com.twitter.android";
+        case NativeShare::WHATSAPP:
+            return "com.whatsapp";
+        case NativeShare::INSTAGRAM:
+            return "com.instagram.android";
+        default:
+            return "";
     }
 }

@@ -27,7 +27,8 @@ void NimbrelLibHandler_Nimbrel::OnDestroy() {
 
 void NimbrelLibHandler_Nimbrel::Start() {
     nativeFunctionalities = platform::AndroidJavaObject::create(NativeClassName);
-    if (!nativeFunctionalities) Log::error("NimbrelLib: the native component " + NativeClassName + " is missing; native calls are skipped");
+    if (!nativeFunctionalities)
+        Log::error("NimbrelLib: the native component " + NativeClassName + " is missing; native calls are skipped");
     callNative("Initilize", std::string("PluginManager"));
     CreateNotificationChannel("channel name", "channel_description", "channel_id");
     HandlerCalls::call("LocalNotificationHandler_Nimbrel", "CancelNotifications");
@@ -38,7 +39,9 @@ void NimbrelLibHandler_Nimbrel::callNative(const std::string& method, const A&..
     if (nativeFunctionalities) nativeFunctionalities->Call(method, args...);
 }
 
-bool NimbrelLibHandler_Nimbrel::online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
+bool NimbrelLibHandler_Nimbrel::online() {
+    return PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+}
 
 void NimbrelLibHandler_Nimbrel::saveLocalData() {
     GameDataHandler* h = GameDataHandler::Instance;
@@ -59,7 +62,9 @@ bool NimbrelLibHandler_Nimbrel::IsGameAlreadyInstalled(const std::string& packag
 
 void NimbrelLibHandler_Nimbrel::ShowToast(const std::string& msg) { callNative("showMessage", msg); }
 
-void NimbrelLibHandler_Nimbrel::ShowLoading() { callNative("showLoading", std::string("Loading"), std::string("Wait")); }
+void NimbrelLibHandler_Nimbrel::ShowLoading() {
+    callNative("showLoading", std::string("Loading"), std::string("Wait"));
+}
 
 void NimbrelLibHandler_Nimbrel::DismissLoading() { callNative("dismissLoading"); }
 
@@ -132,7 +137,8 @@ void NimbrelLibHandler_Nimbrel::HideIcon(int32_t HideDelayTime, int32_t UnHideDe
 
 void NimbrelLibHandler_Nimbrel::UnHideIcon() { callNative("unHideIcon"); }
 
-void NimbrelLibHandler_Nimbrel::SetLocalNotification(int32_t id, int64_t timeInMilliSeconds, const std::string& message) {
+void NimbrelLibHandler_Nimbrel::SetLocalNotification(int32_t id, int64_t timeInMilliSeconds,
+                                                     const std::string& message) {
     callNative("SetNotification", id, timeInMilliSeconds, Application::productName, message,
                std::string("ic_onesignal_large_icon_default"), std::string("ic_stat_onesignal_default"),
                Application::identifier, std::string("channel_id"));
@@ -148,7 +154,8 @@ std::optional<std::string> NimbrelLibHandler_Nimbrel::GetArchitecture() {
         return std::nullopt;
     }
     std::string family = arch->substr(0, 3);
-    std::transform(family.begin(), family.end(), family.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(family.begin(), family.end(), family.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return family;
 }
 
@@ -160,8 +167,10 @@ void NimbrelLibHandler_Nimbrel::Update() {
 
 void NimbrelLibHandler_Nimbrel::onBackKey() {
     if (online()) {
-        if (isWebViewShown_) HideWebView();
-        else ShowWebView();
+        if (isWebViewShown_)
+            HideWebView();
+        else
+            ShowWebView();
     } else {
         ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
     }
@@ -207,7 +216,8 @@ void NimbrelLibHandler_Nimbrel::AlertCallback(const std::string& eventName) {
             }
             break;
         case NativeDialogType::PROMOPAGE:
-        case NativeDialogType::NONE: break;
+        case NativeDialogType::NONE:
+            break;
     }
 }
 
@@ -217,10 +227,14 @@ void NimbrelLibHandler_Nimbrel::PromoCallback(const std::string& promocode) {
 }
 
 void NimbrelLibHandler_Nimbrel::OnShareAppNotFound(const std::string& pkg) {
-    if (pkg == "com.facebook.katana") ShowToast("Facebook App Not Installed");
-    else if (pkg == "com.whatsapp") ShowToast("WhatsApp  Not Installed");
-    else if (pkg == "com.twitter.android") ShowToast("Twitter App Not Installed");
-    else if (pkg == "com.instagram.android") ShowToast("Instagram App Not Installed");
+    if (pkg == "com.facebook.katana")
+        ShowToast("Facebook App Not Installed");
+    else if (pkg == "com.whatsapp")
+        ShowToast("WhatsApp  Not Installed");
+    else if (pkg == "com.twitter.android")
+        ShowToast("Twitter App Not Installed");
+    else if (pkg == "com.instagram.android")
+        ShowToast("Instagram App Not Installed");
 }
 
 void NimbrelLibHandler_Nimbrel::OnApplicationPause(bool paused) {

@@ -30,9 +30,7 @@ void PauseGame::showPauseScreen(bool shown) {
 
 // The time scale is also 0 behind the start panels, so the screen's buttons answer only
 // while the pause screen itself is showing.
-bool PauseGame::pauseButtonTapped(GUITexture* button) const {
-    return Time::timeScale == 0 && tappedShown(button);
-}
+bool PauseGame::pauseButtonTapped(GUITexture* button) const { return Time::timeScale == 0 && tappedShown(button); }
 
 void PauseGame::Update() {
     if (!Input::GetMouseButtonDown(0)) return;

@@ -36,7 +36,8 @@ void SmooothCamera::LateUpdate() {
     const float wantedHeight = t.position().y + height;
 
     const float angle = LerpAngle(cam.eulerAngles().y, wantedAngle, rotationDamping * Time::deltaTime);
-    const float y = cam.position().y + (wantedHeight - cam.position().y) * std::clamp(heightDamping * Time::deltaTime, 0.0f, 1.0f);
+    const float y =
+        cam.position().y + (wantedHeight - cam.position().y) * std::clamp(heightDamping * Time::deltaTime, 0.0f, 1.0f);
 
     glm::vec3 p = t.position() - quatFromEuler({0, angle, 0}) * kForward * distance;
     p.y = y;

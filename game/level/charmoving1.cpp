@@ -7,7 +7,8 @@ void charmoving1::Update() {
     if (!Controller::charmove1) return;
     setWalk();
     if (Child1)
-        if (eng::Animation* a = Child1->GetComponent<eng::Animation>()) if (!a->isPlaying()) a->Play();
+        if (eng::Animation* a = Child1->GetComponent<eng::Animation>())
+            if (!a->isPlaying()) a->Play();
     loopOwnAnimation(gameObject());
     moveTowardsDest(gameObject());
 }

@@ -14,10 +14,14 @@ const char* kindName(AdKind k) { return k == AdKind::Interstitial ? "interstitia
 
 const char* outcomeName(AdOutcome o) {
     switch (o) {
-        case AdOutcome::Completed: return "completed";
-        case AdOutcome::Skipped: return "skipped";
-        case AdOutcome::Failed: return "failed";
-        case AdOutcome::ClosedEarly: return "closed";
+        case AdOutcome::Completed:
+            return "completed";
+        case AdOutcome::Skipped:
+            return "skipped";
+        case AdOutcome::Failed:
+            return "failed";
+        case AdOutcome::ClosedEarly:
+            return "closed";
     }
     return "?";
 }
@@ -54,7 +58,8 @@ FillPlan& AdClient::plan(AdKind kind) {
     if (seen != tweenSpec) {
         std::string error;
         p = FillPlan(tweenSpec, &error);
-        if (!error.empty()) eng::Log::warning("ads: " + network_ + " fill '" + tweenSpec + "': " + error + "; using always");
+        if (!error.empty())
+            eng::Log::warning("ads: " + network_ + " fill '" + tweenSpec + "': " + error + "; using always");
         seen = tweenSpec;
     }
     return p;
@@ -106,8 +111,10 @@ void AdClient::Update() {
         }
     }
     for (Pending& p : due) {
-        if (p.onMain) p.answer();
-        else deliver(p.answer);
+        if (p.onMain)
+            p.answer();
+        else
+            deliver(p.answer);
     }
     if (shown_) shown_->elapsed += eng::Time::unscaledDeltaTime;
     updateShown();
@@ -156,8 +163,10 @@ void AdClient::CloseAd(std::string outcome) {
     if (!outcome.empty() && !o) eng::Log::warning("ads: CloseAd outcome '" + outcome + "' is not known");
     if (!o) {
         const bool full = shown_->elapsed >= shown_->length;
-        if (shown_->kind == AdKind::Interstitial) o = full ? AdOutcome::Completed : AdOutcome::ClosedEarly;
-        else o = full ? plannedOutcome() : AdOutcome::ClosedEarly;
+        if (shown_->kind == AdKind::Interstitial)
+            o = full ? AdOutcome::Completed : AdOutcome::ClosedEarly;
+        else
+            o = full ? plannedOutcome() : AdOutcome::ClosedEarly;
     }
     finish(*o);
 }
@@ -168,8 +177,10 @@ void AdClient::finish(AdOutcome outcome) {
     shown_.reset();
     if (showing_ == this) showing_ = nullptr;
     overlay_.hide();
-    if (s.kind == AdKind::Interstitial) logEvent("close interstitial");
-    else logEvent(std::string("close rewarded ") + outcomeName(outcome));
+    if (s.kind == AdKind::Interstitial)
+        logEvent("close interstitial");
+    else
+        logEvent(std::string("close rewarded ") + outcomeName(outcome));
     const AdEnd end{outcome, s.elapsed};
     if (s.onEnd) deliver([&] { s.onEnd(end); });
     if (s.afterMain) s.afterMain();

@@ -23,9 +23,12 @@ AdMobBannerView::~AdMobBannerView() { undraw(); }
 glm::vec2 AdMobBannerView::centre() const {
     const glm::vec2 s = pixels(size_);
     switch (position_) {
-        case AdPosition::Top: return {640, 800 - s.y / 2};
-        case AdPosition::Bottom: return {640, s.y / 2};
-        case AdPosition::Custom: break;
+        case AdPosition::Top:
+            return {640, 800 - s.y / 2};
+        case AdPosition::Bottom:
+            return {640, s.y / 2};
+        case AdPosition::Custom:
+            break;
     }
     // The service keeps a banner wholly on screen, so far-off positions end at the edge.
     const float left = std::clamp(static_cast<float>(custom_.x), 0.0f, 1280 - s.x);
@@ -85,7 +88,8 @@ void AdMobBannerView::draw() {
     root->AddComponent<eng::Canvas>()->sortingOrder = 850;
     const glm::vec2 c = centre();
     eng::GameObject* img = w.createObject("Banner", root);
-    img->transform().setLocalPosition({(c.x - 640) / eng::Canvas::kPixelsPerUnit, (c.y - 400) / eng::Canvas::kPixelsPerUnit, 0});
+    img->transform().setLocalPosition(
+        {(c.x - 640) / eng::Canvas::kPixelsPerUnit, (c.y - 400) / eng::Canvas::kPixelsPerUnit, 0});
     auto* image = img->AddComponent<eng::UIImage>();
     image->size = pixels(size_);
     image->color = {0.95f, 0.95f, 0.95f, 1};

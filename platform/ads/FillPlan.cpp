@@ -26,10 +26,14 @@ std::optional<std::vector<FillPlan::Answer>> FillPlan::parse(const std::string& 
     size_t start = 0;
     while (start <= whole.size()) {
         const size_t comma = whole.find(',', start);
-        const std::string word = trimmed(whole.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (word == "fill") out.push_back(Answer::Fill);
-        else if (word == "fail") out.push_back(Answer::Fail);
-        else if (word == "silent") out.push_back(Answer::Silent);
+        const std::string word =
+            trimmed(whole.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (word == "fill")
+            out.push_back(Answer::Fill);
+        else if (word == "fail")
+            out.push_back(Answer::Fail);
+        else if (word == "silent")
+            out.push_back(Answer::Silent);
         else {
             if (error) *error = "'" + word + "' is not fill, fail or silent";
             return std::nullopt;
@@ -54,9 +58,12 @@ FillPlan::Answer FillPlan::peek() const { return answers_[position_]; }
 
 const char* FillPlan::name(Answer a) {
     switch (a) {
-        case Answer::Fill: return "fill";
-        case Answer::Fail: return "fail";
-        case Answer::Silent: return "silent";
+        case Answer::Fill:
+            return "fill";
+        case Answer::Fail:
+            return "fail";
+        case Answer::Silent:
+            return "silent";
     }
     return "?";
 }

@@ -23,8 +23,8 @@ class UnityAdsClient : public AdClient {
 public:
     static inline UnityAdsClient* Instance = nullptr;
 
-    bool supported = true;     // what isSupported answers on this "device"
-    float retrySeconds = 10;   // wait before a placement without fill loads again
+    bool supported = true;    // what isSupported answers on this "device"
+    float retrySeconds = 10;  // wait before a placement without fill loads again
 
     static bool isSupported();
     static bool isInitialized();

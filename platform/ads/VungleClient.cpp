@@ -79,8 +79,10 @@ void VungleClient::playAd(const std::string& id) {
     const bool shown = c->present(c->kindOf(id), [id](const AdEnd& end) {
         onAdFinishedEvent.invoke(id, AdFinishedEventArgs{end.outcome == AdOutcome::Completed, end.watched});
     });
-    if (shown) c->deliver([id] { onAdStartedEvent.invoke(id); });
-    else c->deliver([id] { onAdFinishedEvent.invoke(id, AdFinishedEventArgs{false, 0}); });
+    if (shown)
+        c->deliver([id] { onAdStartedEvent.invoke(id); });
+    else
+        c->deliver([id] { onAdFinishedEvent.invoke(id, AdFinishedEventArgs{false, 0}); });
 }
 
 void VungleClient::onPause() {

@@ -37,7 +37,9 @@ private:
 std::string str(const JavaArgs& a, size_t i) {
     return i < a.size() && std::holds_alternative<std::string>(a[i]) ? std::get<std::string>(a[i]) : std::string();
 }
-bool flag(const JavaArgs& a, size_t i) { return i < a.size() && std::holds_alternative<bool>(a[i]) && std::get<bool>(a[i]); }
+bool flag(const JavaArgs& a, size_t i) {
+    return i < a.size() && std::holds_alternative<bool>(a[i]) && std::get<bool>(a[i]);
+}
 int64_t number(const JavaArgs& a, size_t i) {
     if (i >= a.size()) return 0;
     if (auto* v = std::get_if<int32_t>(&a[i])) return *v;
@@ -66,11 +68,12 @@ std::string labelAfter(const std::string& html, size_t pos) {
 void NativeFunctionalities::Awake() {
     Instance = this;
     JavaClassRegistry::install(ClassName, [this] { return std::make_shared<ActivityHandle>(this); });
-    JavaClassRegistry::installStatic("java.lang.System", [this](const std::string& method, const JavaArgs& args) -> JavaValue {
-        if (method == "getProperty" && str(args, 0) == "os.arch")
-            return osArch.empty() ? eng::Application::architecture() : osArch;
-        return std::monostate{};
-    });
+    JavaClassRegistry::installStatic("java.lang.System",
+                                     [this](const std::string& method, const JavaArgs& args) -> JavaValue {
+                                         if (method == "getProperty" && str(args, 0) == "os.arch")
+                                             return osArch.empty() ? eng::Application::architecture() : osArch;
+                                         return std::monostate{};
+                                     });
 }
 
 void NativeFunctionalities::OnDestroy() {
@@ -113,7 +116,8 @@ JavaValue NativeFunctionalities::call(const std::string& m, const JavaArgs& a) {
         receiver_ = str(a, 1);
         pageLoaded_ = false;
         pageWaited_ = 0;
-        pageRequest_ = pageAddress_.empty() ? nullptr : eng::WebRequest::get(pageAddress_, eng::WebRequestOptions{0, 1 << 20});
+        pageRequest_ =
+            pageAddress_.empty() ? nullptr : eng::WebRequest::get(pageAddress_, eng::WebRequestOptions{0, 1 << 20});
     } else if (m == "showWebView") {
         pageShown_ = true;
         showPage();
@@ -169,8 +173,10 @@ void NativeFunctionalities::updateToasts() {
     if (toastShownFor_ < toastSeconds) return;
     toasts_.pop_front();
     toastShownFor_ = 0;
-    if (toasts_.empty()) overlay_.hideToast();
-    else overlay_.showToast(toasts_.front());
+    if (toasts_.empty())
+        overlay_.hideToast();
+    else
+        overlay_.showToast(toasts_.front());
 }
 
 void NativeFunctionalities::updatePage() {
@@ -234,8 +240,10 @@ void NativeFunctionalities::handlePlayerInput() {
     if (!eng::Input::GetMouseButtonDown(0)) return;
     const std::optional<std::string> hit = overlay_.buttonAt(eng::Input::mousePosition());
     if (!hit) return;
-    if (dialog_) pressDialogButton(*hit == "yes");
-    else if (pageShown_) pressPageAction(*hit);
+    if (dialog_)
+        pressDialogButton(*hit == "yes");
+    else if (pageShown_)
+        pressPageAction(*hit);
 }
 
 void NativeFunctionalities::showDialog(Dialog d) {
@@ -353,8 +361,8 @@ void NativeFunctionalities::fireDueNotifications() {
     bool fired = false;
     for (const Json& n : j["pending"]) {
         if (n.value("fireAtMs", int64_t{0}) <= now) {
-            eng::Log::info("native: notification " + std::to_string(n.value("id", -1)) + " shown: " +
-                           n.value("title", "") + ": " + n.value("message", ""));
+            eng::Log::info("native: notification " + std::to_string(n.value("id", -1)) +
+                           " shown: " + n.value("title", "") + ": " + n.value("message", ""));
             j["delivered"].push_back(n);
             fired = true;
         } else {
@@ -373,14 +381,16 @@ void NativeFunctionalities::Reflect(eng::ClassBuilder<NativeFunctionalities>& c)
     c.field("pageTimeOut", &NativeFunctionalities::pageTimeOut);
     c.field("notificationsFile", &NativeFunctionalities::notificationsFile);
     c.property<std::string>(
-        "currentToast", [](const NativeFunctionalities& n) { return n.currentToast(); }, [](NativeFunctionalities&, std::string) {});
+        "currentToast", [](const NativeFunctionalities& n) { return n.currentToast(); },
+        [](NativeFunctionalities&, std::string) {});
     c.property<std::string>(
         "dialogMessage", [](const NativeFunctionalities& n) { return n.dialogMessage(); },
         [](NativeFunctionalities&, std::string) {});
     c.property<bool>(
         "pageShown", [](const NativeFunctionalities& n) { return n.pageShown(); }, [](NativeFunctionalities&, bool) {});
     c.property<bool>(
-        "loadingShown", [](const NativeFunctionalities& n) { return n.loadingShown(); }, [](NativeFunctionalities&, bool) {});
+        "loadingShown", [](const NativeFunctionalities& n) { return n.loadingShown(); },
+        [](NativeFunctionalities&, bool) {});
     c.method("AlertCallback", &NativeFunctionalities::AlertCallback);
     c.method("PromoCallback", &NativeFunctionalities::PromoCallback);
     c.method("PressDialogButton", &NativeFunctionalities::pressDialogButton);

@@ -35,10 +35,10 @@ public:
     static inline NativeFunctionalities* Instance = nullptr;
 
     // Settings.
-    std::string osArch;                       // "os.arch"; empty = the machine's own
-    std::vector<std::string> installedApps;   // packages that count as installed
-    float toastSeconds = 2;                   // how long each toast stays, in real seconds
-    float pageTimeOut = 10;                   // longest wait for the exit page to load
+    std::string osArch;                                           // "os.arch"; empty = the machine's own
+    std::vector<std::string> installedApps;                       // packages that count as installed
+    float toastSeconds = 2;                                       // how long each toast stays, in real seconds
+    float pageTimeOut = 10;                                       // longest wait for the exit page to load
     std::string notificationsFile = "native_notifications.json";  // in the data folder
 
     // What is on screen, for tests and tools.

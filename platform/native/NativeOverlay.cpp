@@ -68,9 +68,11 @@ void NativeOverlay::addButtons(Layer& layer, const std::vector<Button>& buttons,
                                float depth) {
     if (buttons.empty()) return;
     const float gap = 16;
-    const float w = std::min(220.0f, (width - gap * static_cast<float>(buttons.size() + 1)) / static_cast<float>(buttons.size()));
+    const float w =
+        std::min(220.0f, (width - gap * static_cast<float>(buttons.size() + 1)) / static_cast<float>(buttons.size()));
     const float h = 56;
-    float x = centre.x - (w * static_cast<float>(buttons.size()) + gap * static_cast<float>(buttons.size() - 1)) / 2 + w / 2;
+    float x =
+        centre.x - (w * static_cast<float>(buttons.size()) + gap * static_cast<float>(buttons.size() - 1)) / 2 + w / 2;
     eng::GameObject* parent = layer.panel.get();
     const glm::vec3 p = parent->transform().position();
     for (const Button& b : buttons) {

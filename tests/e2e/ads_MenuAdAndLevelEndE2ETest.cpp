@@ -4,16 +4,16 @@
 // window, screenshots of the menu ad and of an interstitial.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/render/ImageIO.h"
 #include "support/DinoDriver.h"
@@ -93,13 +93,16 @@ TEST(AdsE2E, PromotionImageThenTheLevelFailedInterstitial) {
     test::GameProcess game(data.path(), server.gameArgs(true));
 
     // Start-up: the image is downloaded, "BaseScene" shows it and waits for the player.
-    ASSERT_TRUE(stepUntil(game, [&](const json& s) { return menuAdShown(game, s); }, 900)) << "no menu ad shown";
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json& s) { return menuAdShown(game, s); }, 900))
+        << "no menu ad shown";
     game.step(120);
     EXPECT_EQ(game.state()["scene"], "BaseScene") << "the menu ad stays until it is closed";
     EXPECT_TRUE(fs::exists(data.path() + "/nimbrel_ad.jpg"));
     EXPECT_FALSE(game.state()["prefs"].value("last_download_time", "").empty());
     ASSERT_TRUE(game.send({{"cmd", "click"}, {"object", "MenuAdCanvas/MenuAd/Close"}}).value("ok", false));
-    ASSERT_TRUE(stepUntil(game, [](const json& s) { return s.value("scene", "") == "Menu"; }, 60));
+    ASSERT_TRUE(stepUntil(
+        game, [](const json& s) { return s.value("scene", "") == "Menu"; }, 60));
     game.step(90);  // the menu's interstitial request answers
 
     // Level 1, lost by time.
@@ -137,8 +140,12 @@ TEST(AdsE2E, PromotionImageThenTheLevelFailedInterstitial) {
     EXPECT_GT(loaded, fill);
     EXPECT_GT(shown, loaded);
     EXPECT_GT(closed, shown);
-    EXPECT_EQ(game.send({{"cmd", "field"}, {"object", "PluginManager"}, {"component", "AdMediation"}, {"field", "LoadedAd"}})["value"],
-              7) << "NONE once shown";
+    EXPECT_EQ(game.send({{"cmd", "field"},
+                         {"object", "PluginManager"},
+                         {"component", "AdMediation"},
+                         {"field", "LoadedAd"}})["value"],
+              7)
+        << "NONE once shown";
     EXPECT_EQ(game.quit(), 0);
 }
 
@@ -159,7 +166,8 @@ TEST(AdsE2E, WindowedScreenshotsOfTheMenuAdAndAnInterstitial) {
     ASSERT_TRUE(server.ok());
     test::TempDir data;
     test::GameProcess game(data.path(), server.gameArgs(false));
-    ASSERT_TRUE(stepUntil(game, [&](const json& s) { return menuAdShown(game, s); }, 900));
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json& s) { return menuAdShown(game, s); }, 900));
     game.step(2);
     const std::string keep = std::getenv("DS_ADS_SHOTS") ? std::getenv("DS_ADS_SHOTS") : data.path();
     const std::string menuShot = keep + "/menu_ad.png";
@@ -170,11 +178,13 @@ TEST(AdsE2E, WindowedScreenshotsOfTheMenuAdAndAnInterstitial) {
     EXPECT_GT(distinctColours(img), 20) << "the promotion picture, not a blank frame";
 
     ASSERT_TRUE(game.send({{"cmd", "click"}, {"object", "MenuAdCanvas/MenuAd/Close"}}).value("ok", false));
-    ASSERT_TRUE(stepUntil(game, [](const json& s) { return s.value("scene", "") == "Menu"; }, 60));
+    ASSERT_TRUE(stepUntil(
+        game, [](const json& s) { return s.value("scene", "") == "Menu"; }, 60));
     game.step(90);
     // The level-completed call, as the results screen makes it.
     game.send({{"cmd", "native"}, {"method", "ShowLevelCompletedInterstitialAd"}});
-    ASSERT_TRUE(stepUntil(game, [&](const json&) { return objectActive(game, "AdOverlay"); }, 180));
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json&) { return objectActive(game, "AdOverlay"); }, 180));
     game.step(2);
     const std::string adShot = keep + "/interstitial.png";
     ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", adShot}}).value("ok", false));

@@ -6,15 +6,15 @@
 
 #include <httplib.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
 #include "support/MakerServer.h"
@@ -37,7 +37,8 @@ public:
         if (fs::exists(real / "scenes" / "Menu.json")) return;
         fs::create_directories(fs::path(dir_.path()) / "scenes");
         for (const auto& e : fs::directory_iterator(real))
-            if (e.path().filename() != "scenes") fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename());
+            if (e.path().filename() != "scenes")
+                fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename());
         for (const auto& e : fs::directory_iterator(real / "scenes"))
             fs::create_symlink(e.path(), fs::path(dir_.path()) / "scenes" / e.path().filename());
         std::ofstream(fs::path(dir_.path()) / "scenes" / "Menu.json") << "{\"objects\": []}\n";
@@ -99,7 +100,8 @@ std::vector<std::string> stepThrough(test::GameProcess& game, const std::functio
 }
 
 json field(test::GameProcess& game, const std::string& component, const std::string& name) {
-    return game.send({{"cmd", "field"}, {"object", "PluginManager"}, {"component", component}, {"field", name}})["value"];
+    return game.send(
+        {{"cmd", "field"}, {"object", "PluginManager"}, {"component", component}, {"field", name}})["value"];
 }
 
 bool inGame(const json& s) { return s.value("scene", "") == "Menu"; }
@@ -123,9 +125,10 @@ TEST(FrameworkStartupE2E, OnlineThroughBaseSceneWithTheServersDocumentsAndOneIns
         const json common = field(game, "ServerDataHandler", "CommonData");
         EXPECT_EQ(common["ExitPage"]["Landscape_Link"], server.url("/exit.html"));
         // The install report goes out at the hand-over; give it a few frames to come back.
-        stepThrough(game, [&](const json&) {
-            return game.state()["prefs"].value("CountIncreasedOnInstall", "") == "Increased";
-        }, 120);
+        stepThrough(
+            game,
+            [&](const json&) { return game.state()["prefs"].value("CountIncreasedOnInstall", "") == "Increased"; },
+            120);
         EXPECT_EQ(game.state()["prefs"].value("CountIncreasedOnInstall", ""), "Increased");
         EXPECT_EQ(game.quit(), 0);
         EXPECT_EQ(server.installs("com.nimbrel.dinosmash"), 1);
@@ -149,7 +152,8 @@ TEST(FrameworkStartupE2E, OfflineStraightIntoTheGameWithTheDataFile) {
     EXPECT_EQ(field(game, "ServerDataHandler", "isInitilized"), false);
     EXPECT_TRUE(field(game, "ServerDataHandler", "BaseData").is_null());
     EXPECT_TRUE(fs::exists(data.path() + "/GameData.dat"));
-    EXPECT_EQ(field(game, "GameDataHandler", "GameData"), json::parse(R"({"isPromoCodeApplied":false,"isRated":false})"));
+    EXPECT_EQ(field(game, "GameDataHandler", "GameData"),
+              json::parse(R"({"isPromoCodeApplied":false,"isRated":false})"));
     EXPECT_FALSE(game.state()["prefs"].contains("CountIncreasedOnInstall"));
     EXPECT_EQ(game.quit(), 0);
 }
@@ -169,7 +173,8 @@ TEST(FrameworkStartupE2E, UpdateDialogAnsweredNoGoesOnIntoTheGame) {
     GameAssets assets;
     test::TempDir data;
     test::GameProcess game(data.path(), gameArgs(assets, pointedAt(server)));
-    stepThrough(game, [&](const json&) { return game.logContains(kUpdateDialog); }, 300);
+    stepThrough(
+        game, [&](const json&) { return game.logContains(kUpdateDialog); }, 300);
     ASSERT_TRUE(game.logContains(kUpdateDialog));
     // The start-up waits for the answer.
     EXPECT_EQ(game.step(30)["scene"], "Init");

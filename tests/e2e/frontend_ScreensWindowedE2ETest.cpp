@@ -69,8 +69,10 @@ TEST(FrontendWindowedE2E, MenuShowroomAndLevelGridAreDrawn) {
         const int x = x0 + k * 170;
         const double o = share(grid, x + 10, top + 10, x + 116, top + 109, orange);
         const double g = share(grid, x + 10, top + 10, x + 116, top + 109, grey);
-        if (k < 3) EXPECT_GT(o, 0.3) << "level " << k + 1 << " is open";
-        else EXPECT_GT(g, 0.3) << "level " << k + 1 << " shows its lock slot";
+        if (k < 3)
+            EXPECT_GT(o, 0.3) << "level " << k + 1 << " is open";
+        else
+            EXPECT_GT(g, 0.3) << "level " << k + 1 << " shows its lock slot";
     }
     EXPECT_EQ(game.quit(), 0);
 }

@@ -37,9 +37,16 @@ namespace {
 // the menu ad, sign-in, ...) are left out, so every test sees the chain with them missing,
 // the path each of them must keep working.
 const std::set<std::string> kStartupComponents = {
-    "PluginManager",   "InternetHandler",           "ServerDataHandler",     "GameDataHandler",
-    "MainThread",      "TrackInstallsHandler",      "NimbrelLibHandler_Nimbrel", "BridgeManager_Nimbrel",
-    "NativeFunctionalities", "BaseSceneHandOver",
+    "PluginManager",
+    "InternetHandler",
+    "ServerDataHandler",
+    "GameDataHandler",
+    "MainThread",
+    "TrackInstallsHandler",
+    "NimbrelLibHandler_Nimbrel",
+    "BridgeManager_Nimbrel",
+    "NativeFunctionalities",
+    "BaseSceneHandOver",
 };
 
 void keepStartupComponents(std::vector<eng::ObjectDesc>& objects) {

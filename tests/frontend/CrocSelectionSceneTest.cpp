@@ -59,9 +59,8 @@ protected:
         }
     }
     glm::vec2 modelOnScreen() const {
-        const glm::vec3 p = Camera::main()->WorldToScreenPoint(position("Turntable/Dino" +
-                                                                       std::to_string(carousel()->currentIndex)) +
-                                                              glm::vec3(0, 2.5f, 0));
+        const glm::vec3 p = Camera::main()->WorldToScreenPoint(
+            position("Turntable/Dino" + std::to_string(carousel()->currentIndex)) + glm::vec3(0, 2.5f, 0));
         return {p.x, p.y};
     }
 };

@@ -40,9 +40,9 @@ TEST_P(GridTest, ShowsOnlyUnlockedLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, GridTest,
-                         ::testing::Values(UnlockCase{-100, 1}, UnlockCase{1, 1}, UnlockCase{3, 3},
-                                           UnlockCase{14, 14}, UnlockCase{15, 15}, UnlockCase{16, 15},
-                                           UnlockCase{0, 1}, UnlockCase{-7, 1}));
+                         ::testing::Values(UnlockCase{-100, 1}, UnlockCase{1, 1}, UnlockCase{3, 3}, UnlockCase{14, 14},
+                                           UnlockCase{15, 15}, UnlockCase{16, 15}, UnlockCase{0, 1},
+                                           UnlockCase{-7, 1}));
 
 struct LevelCase {
     int level;
@@ -174,7 +174,8 @@ TEST_P(LoadingTest, OddLevelsPlayLevelOneAndEvenLevelsLevelTwo) {
     ASSERT_EQ(scene(), "Loading");
     step();  // the picture shows for this one frame while the level scene is asked for
     EXPECT_EQ(scene(), GetParam().scene);
-    EXPECT_EQ(Loading::sceneFor(GetParam().level), std::string(GetParam().scene) == "LevelSelection" ? "" : GetParam().scene);
+    EXPECT_EQ(Loading::sceneFor(GetParam().level),
+              std::string(GetParam().scene) == "LevelSelection" ? "" : GetParam().scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LoadingTest,

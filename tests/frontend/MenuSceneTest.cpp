@@ -54,9 +54,12 @@ TEST_F(MenuSceneTest, MainPanelMovesAtSixTenthsAndIsInPlaceAtTwoAndAHalfSeconds)
     PlayerPrefs::SetString("ComeFrom", "LevelComplete");
     open("Menu");  // the scene's first frame is its start
     MenuHandler* m = menu();
-    const std::pair<const char*, glm::vec2> panel[] = {
-        {"Play", m->PlayPos},       {"Settings", m->SettingsPos}, {"MGamesMenu", m->MGamesMenuPos},
-        {"LBoardMenu", m->LBoardMenuPos}, {"AchMenu", m->AchMenuPos}, {"Title", m->TitleMenuPos}};
+    const std::pair<const char*, glm::vec2> panel[] = {{"Play", m->PlayPos},
+                                                       {"Settings", m->SettingsPos},
+                                                       {"MGamesMenu", m->MGamesMenuPos},
+                                                       {"LBoardMenu", m->LBoardMenuPos},
+                                                       {"AchMenu", m->AchMenuPos},
+                                                       {"Title", m->TitleMenuPos}};
     const glm::vec2 parked[] = {m->PlayPrePos,       m->SettingsPrePos, m->MGamesMenuPrePos,
                                 m->LBoardMenuPrePos, m->AchMenuPrePos,  m->TitleMenuPrePos};
     for (int i = 0; i < 6; ++i) {
@@ -77,8 +80,7 @@ TEST_F(MenuSceneTest, MainPanelMovesAtSixTenthsAndIsInPlaceAtTwoAndAHalfSeconds)
     EXPECT_LT(settled, 6);
 
     stepSeconds(0.1f);  // 2.53 s
-    for (int i = 0; i < 6; ++i)
-        EXPECT_LT(glm::distance(at(panel[i].first), panel[i].second), kNear) << panel[i].first;
+    for (int i = 0; i < 6; ++i) EXPECT_LT(glm::distance(at(panel[i].first), panel[i].second), kNear) << panel[i].first;
     EXPECT_EQ(position("MenuScreen/Play").z, 3) << "depth is left alone";
 }
 

@@ -33,7 +33,8 @@ protected:
         d.name = "E" + std::to_string(count_++);
         d.position = at;
         d.scale = scale;
-        d.components.push_back({text ? "UIText" : "UIImage", true, Json{{"color", {colour.r, colour.g, colour.b, colour.a}}}});
+        d.components.push_back(
+            {text ? "UIText" : "UIImage", true, Json{{"color", {colour.r, colour.g, colour.b, colour.a}}}});
         d.components.push_back({"MoveUIBase", true, fields});
         return SceneLoader::instantiate(d, panel_)->GetComponent<MoveUIBase>();
     }
@@ -94,11 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SlideCase{"LeftByThree", {{"xDir", true}, {"left", true}, {"addValue", 3}}, {2, 1, 0}, {-1, 1, 0}, {1, 1, 0}},
         SlideCase{"RightByTwo", {{"xDir", true}, {"addValue", 2}, {"time", 0.5}}, {0, 0, 0}, {2, 0, 0}, {1, 0, 0}},
-        SlideCase{"FromAbove", {{"yDir", true}, {"up", true}, {"addValue", 4}, {"delay", 0.3}}, {1, -2, 0}, {1, 2, 0}, {1, -1, 0}},
+        SlideCase{"FromAbove",
+                  {{"yDir", true}, {"up", true}, {"addValue", 4}, {"delay", 0.3}},
+                  {1, -2, 0},
+                  {1, 2, 0},
+                  {1, -1, 0}},
         SlideCase{"FromBelow", {{"yDir", true}, {"revdelay", 0.4}}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
         // Each axis slides to its own resting coordinate.
-        SlideCase{"Diagonal", {{"xDir", true}, {"yDir", true}, {"left", true}, {"up", true}, {"addValue", 2}},
-                  {3, -1, 0}, {1, 1, 0}, {2, 0, 0}},
+        SlideCase{"Diagonal",
+                  {{"xDir", true}, {"yDir", true}, {"left", true}, {"up", true}, {"addValue", 2}},
+                  {3, -1, 0},
+                  {1, 1, 0},
+                  {2, 0, 0}},
         SlideCase{"Eased", {{"xDir", true}, {"effectType", 27}}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}}),
     [](const ::testing::TestParamInfo<SlideCase>& i) { return std::string(i.param.name); });
 
@@ -109,9 +117,9 @@ TEST_F(MoveUIBaseTest, BothAxesKeepTheRestingYInVal) {
 }
 
 TEST_F(MoveUIBaseTest, AFadingTextIsInvisibleAndFadesInThenOut) {
-    MoveUIBase* m = element({{"IsText", true}, {"alphaFade", true}, {"alphaVal", 0.8}, {"time", 1},
-                             {"_textColor", {0.2, 0.4, 0.6, 1}}},
-                            {0, 0, 0}, true);
+    MoveUIBase* m = element(
+        {{"IsText", true}, {"alphaFade", true}, {"alphaVal", 0.8}, {"time", 1}, {"_textColor", {0.2, 0.4, 0.6, 1}}},
+        {0, 0, 0}, true);
     EXPECT_EQ(alpha(m), 0);
     EXPECT_EQ(m->GetComponent<UIText>()->color, glm::vec4(0.2f, 0.4f, 0.6f, 0));
     m->CallStart();

@@ -16,15 +16,15 @@ using namespace eng;
 namespace {
 
 struct ContactCase {
-    const char* prop;   // object name in the test town
-    float lane;         // its x position
+    const char* prop;  // object name in the test town
+    float lane;        // its x position
     const char* tag;
     std::vector<const char*> sounds;
     int points;
-    int counts[4];      // trees, poles, people, cars after the contact
+    int counts[4];  // trees, poles, people, cars after the contact
     bool check;
     bool removed;
-    float firstPush;    // push factor of the tag's row (the "Secondtime" row adds 10)
+    float firstPush;  // push factor of the tag's row (the "Secondtime" row adds 10)
 };
 
 std::ostream& operator<<(std::ostream& os, const ContactCase& c) { return os << c.prop << "(" << c.tag << ")"; }

@@ -43,10 +43,14 @@ const char* const kKindNames[KindCount] = {"trees", "PoleMe props", "people", "c
 
 int targetOf(const GameManager::Targets& t, int kind) {
     switch (kind) {
-        case Trees: return t.trees;
-        case Signs: return t.poles;
-        case People: return t.people;
-        default: return t.cars;
+        case Trees:
+            return t.trees;
+        case Signs:
+            return t.poles;
+        case People:
+            return t.people;
+        default:
+            return t.cars;
     }
 }
 
@@ -165,8 +169,8 @@ TEST_P(LevelContentTest, ScoringPropsCarryTheirColliderAndScript) {
             ++poles;
             EXPECT_NE(o->GetComponent("PowerPoleEffect"), nullptr) << o->path();
         }
-        static const std::set<std::string> pushed = {"Objects", "PoleMe", "Fire", "dummy", "PowerPole", "ParkingCars",
-                                                     "Tree", "Villas", "carhit", "Walls", "Enemy"};
+        static const std::set<std::string> pushed = {"Objects", "PoleMe", "Fire",   "dummy", "PowerPole", "ParkingCars",
+                                                     "Tree",    "Villas", "carhit", "Walls", "Enemy"};
         if (pushed.count(o->tag)) {
             EXPECT_TRUE(solid(o)) << o->path() << " is tagged " << o->tag << " but cannot be hit";
         }
@@ -232,7 +236,8 @@ TEST_P(LevelContentTest, FiveDistinctDinosaursWithClipsAndCameraPoint) {
         EXPECT_EQ(controller->DinoAnim->tag, "DinoDie") << name;
         Animation* anim = controller->DinoAnim->GetComponent<Animation>();
         ASSERT_NE(anim, nullptr) << name;
-        for (const char* clip : {"idle", "run", "bite", "die"}) EXPECT_NE(anim->state(clip), nullptr) << name << " " << clip;
+        for (const char* clip : {"idle", "run", "bite", "die"})
+            EXPECT_NE(anim->state(clip), nullptr) << name << " " << clip;
         GameObject* look = dino->findChild("CamLookAt");
         ASSERT_NE(look, nullptr) << name;
         EXPECT_GT(look->transform().localPosition().y, 2.0f) << name << ": the camera looks at the shoulders";
@@ -247,8 +252,9 @@ TEST_P(LevelContentTest, FiveDistinctDinosaursWithClipsAndCameraPoint) {
             kinds.insert(m->mesh);
         }
         ASSERT_FALSE(byColour.empty()) << name;
-        colours.insert(std::max_element(byColour.begin(), byColour.end(),
-                                        [](auto& a, auto& b) { return a.second < b.second; })->first);
+        colours.insert(std::max_element(byColour.begin(), byColour.end(), [](auto& a, auto& b) {
+                           return a.second < b.second;
+                       })->first);
         std::string shape;
         for (const std::string& k : kinds) shape += k + " ";
         shapes.insert(shape);

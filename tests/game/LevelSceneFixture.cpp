@@ -26,10 +26,14 @@ namespace {
 
 const std::map<std::string, std::string>& aliases() {
     static const std::map<std::string, std::string> m = {
-        {"level1", "test_level_town"},       {"level2", "test_level_town"},
-        {"LevelComplete", "test_level_complete"}, {"LevelFail", "test_level_fail"},
-        {"Menu", "test_level_empty"},        {"CrocSelection", "test_level_empty"},
-        {"Loading", "test_level_empty"},     {"LevelSelection", "test_level_empty"},
+        {"level1", "test_level_town"},
+        {"level2", "test_level_town"},
+        {"LevelComplete", "test_level_complete"},
+        {"LevelFail", "test_level_fail"},
+        {"Menu", "test_level_empty"},
+        {"CrocSelection", "test_level_empty"},
+        {"Loading", "test_level_empty"},
+        {"LevelSelection", "test_level_empty"},
     };
     return m;
 }

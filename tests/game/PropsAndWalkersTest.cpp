@@ -40,8 +40,8 @@ struct PropCase {
     const char* name;
     float lane;
     const char* effect;
-    int points;         // the controller's row plus the script's 100
-    int framesToGo;     // frames after the contact frame until the prop is gone
+    int points;      // the controller's row plus the script's 100
+    int framesToGo;  // frames after the contact frame until the prop is gone
     bool effectActivated;
 };
 

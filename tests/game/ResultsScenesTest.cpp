@@ -181,8 +181,10 @@ class ResultsLayout : public ResultsScenes, public ::testing::WithParamInterface
 
 TEST_P(ResultsLayout, TheCompleteScreenStartsOffScreenAndSlidesFullyIn) {
     open("LevelComplete", 3, 1200, 5000, 3, GetParam());
-    for (GUITexture* t : pictures("Screen")) EXPECT_FALSE(onScreen(t->screenRect())) << "shows too early: " << describe(t);
-    for (const char* path : {"Screen/Score/ScoreText", "Screen/TotalScore/totalscore", "Screen/scoreGui", "Screen/totalGui"})
+    for (GUITexture* t : pictures("Screen"))
+        EXPECT_FALSE(onScreen(t->screenRect())) << "shows too early: " << describe(t);
+    for (const char* path :
+         {"Screen/Score/ScoreText", "Screen/TotalScore/totalscore", "Screen/scoreGui", "Screen/totalGui"})
         EXPECT_FALSE(onScreen(text(path)->screenRect())) << path << " shows too early";
 
     settle();
@@ -215,7 +217,8 @@ TEST_P(ResultsLayout, TheCompleteScreenStartsOffScreenAndSlidesFullyIn) {
 
 TEST_P(ResultsLayout, TheFailedScreenStartsOffScreenAndSlidesFullyIn) {
     open("LevelFail", 6, 800, 200, 0, GetParam());
-    for (GUITexture* t : pictures("Screen")) EXPECT_FALSE(onScreen(t->screenRect())) << "shows too early: " << describe(t);
+    for (GUITexture* t : pictures("Screen"))
+        EXPECT_FALSE(onScreen(t->screenRect())) << "shows too early: " << describe(t);
     settle();
     for (GUITexture* t : pictures("Screen")) EXPECT_TRUE(inside(t->screenRect())) << describe(t);
     for (GUITexture* t : pictures("Backdrop")) {
@@ -328,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, ResultsButtons, ::testing::ValuesIn(tapsOnEverySi
 TEST_F(ResultsScenes, TheNextButtonCannotBeTappedBeforeItArrives) {
     open("LevelComplete", 7, 0, 0, 7);
     // Where the button will be once it has slid in, tapped while it is still on its way.
-    const glm::vec2 landing{(0.4f * Screen::width) + 130.0f * Screen::width / 1280, 0.28f * Screen::height + 36.0f * Screen::height / 800};
+    const glm::vec2 landing{(0.4f * Screen::width) + 130.0f * Screen::width / 1280,
+                            0.28f * Screen::height + 36.0f * Screen::height / 800};
     Input::queuePointer(landing, true);
     Input::queuePointer(landing, false);
     step();

@@ -50,7 +50,8 @@ DinoDriver::Pose DinoDriver::player() {
 
 glm::vec3 DinoDriver::playerPosition() { return player().position; }
 
-bool DinoDriver::nearest(const std::vector<std::string>& tags, const glm::vec3& from, glm::vec3& at, std::string& path) {
+bool DinoDriver::nearest(const std::vector<std::string>& tags, const glm::vec3& from, glm::vec3& at,
+                         std::string& path) {
     float best = 1e9f;
     for (const std::string& tag : tags) {
         const Json a = game_.send({{"cmd", "objects"}, {"tag", tag}, {"active", true}});
@@ -106,8 +107,10 @@ bool DinoDriver::destroyOne(const std::vector<std::string>& tags, const std::str
         }
         run(5);
         // Stuck against a wall or a house: back off and turn away for a moment.
-        if (glm::length(me.position - lastPos) < 0.05f) stuckFrames += 5;
-        else stuckFrames = 0;
+        if (glm::length(me.position - lastPos) < 0.05f)
+            stuckFrames += 5;
+        else
+            stuckFrames = 0;
         lastPos = me.position;
         if (stuckFrames >= 40) {
             axes(0.0f, -1.0f);
@@ -131,7 +134,8 @@ bool DinoDriver::winLevel(int maxFrames) {
         for (int k = 0; k < 4; ++k) {
             const std::string n = std::to_string(k + 1);
             if (staticInt("GameManager.target" + n + "Destroyed") >= staticInt("GameManager.target" + n)) continue;
-            progressed |= destroyOne(kinds[static_cast<size_t>(k)], "GameManager.target" + n + "Destroyed", limit - frames_);
+            progressed |=
+                destroyOne(kinds[static_cast<size_t>(k)], "GameManager.target" + n + "Destroyed", limit - frames_);
             break;
         }
         if (!progressed) break;

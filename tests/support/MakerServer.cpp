@@ -2,14 +2,14 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PaintCanvas.h"
 #include "engine/render/Font.h"
+#include "engine/render/PaintCanvas.h"
 #include "engine/render/PictureFactory.h"
 
 using namespace eng;
@@ -92,8 +92,10 @@ void carIcon(PaintCanvas& c, glm::vec2 o, float s) {
     Sdf cabin = sdf::polygon({P(0.22f, 0.48f), P(0.34f, 0.22f), P(0.68f, 0.22f), P(0.82f, 0.48f)});
     Sdf body = sdf::roundedRect(P(0.05f, 0.44f), glm::vec2(0.9f, 0.28f) * s, s * 0.09f);
     inked(c, sdf::unite(cabin, body), hex(0x1e88e5), line);
-    c.fill(sdf::polygon({P(0.3f, 0.46f), P(0.38f, 0.28f), P(0.49f, 0.28f), P(0.49f, 0.46f)}), Paint::solid(hex(0xbbe6ff)));
-    c.fill(sdf::polygon({P(0.54f, 0.46f), P(0.54f, 0.28f), P(0.65f, 0.28f), P(0.74f, 0.46f)}), Paint::solid(hex(0xbbe6ff)));
+    c.fill(sdf::polygon({P(0.3f, 0.46f), P(0.38f, 0.28f), P(0.49f, 0.28f), P(0.49f, 0.46f)}),
+           Paint::solid(hex(0xbbe6ff)));
+    c.fill(sdf::polygon({P(0.54f, 0.46f), P(0.54f, 0.28f), P(0.65f, 0.28f), P(0.74f, 0.46f)}),
+           Paint::solid(hex(0xbbe6ff)));
     for (float x : {0.28f, 0.72f}) {
         inked(c, sdf::circle(P(x, 0.74f), 0.12f * s), hex(0x263238), line);
         c.fill(sdf::circle(P(x, 0.74f), 0.05f * s), Paint::solid(hex(0xb0bec5)));
@@ -213,7 +215,8 @@ Image LevelPictures::missionPanel() {
         c.fill(sdf::roundedRect({numberX - 48, y - 21}, {96, 42}, 21), Paint::solid({0, 0, 0, 0.35f}));
         icons[i](c, {150, y - 24}, 48);
         label(c, names[i], 30, {215, y}, TextAnchor::MiddleLeft, i == 4 ? hex(0xffb74d) : kWhite);
-        for (float x = 440; x < numberX - 60; x += 16) c.fill(sdf::circle({x, y + 2}, 2.5f), Paint::solid({1, 1, 1, 0.3f}));
+        for (float x = 440; x < numberX - 60; x += 16)
+            c.fill(sdf::circle({x, y + 2}, 2.5f), Paint::solid({1, 1, 1, 0.3f}));
     }
     label(c, "Smash them all before the time runs out!", 24, {w / 2.0f, 420}, TextAnchor::MiddleCenter, hex(0xffe082));
     return over(std::move(base), c);
@@ -290,9 +293,12 @@ Image LevelPictures::hudFrame(const std::string& icon, int width) {
     c.fill(frame, Paint::vertical(hex(0x24386e, 0.92f), hex(0x14214a, 0.92f), 5, h - 5));
     c.stroke(frame, 3, Paint::solid(kGold));
     c.fill(sdf::roundedRect({12, 9}, {width - 24.0f, 16}, 8), Paint::solid({1, 1, 1, 0.1f}));
-    if (icon == "coin") coinIcon(c, {6, 5}, 56);
-    else if (icon == "clock") clockIcon(c, {6, 5}, 56);
-    else targetIcon(c, {6, 5}, 56);
+    if (icon == "coin")
+        coinIcon(c, {6, 5}, 56);
+    else if (icon == "clock")
+        clockIcon(c, {6, 5}, 56);
+    else
+        targetIcon(c, {6, 5}, 56);
     return c.toImage();
 }
 
@@ -306,7 +312,8 @@ Image LevelPictures::joystickBase() {
         const float a = i * glm::half_pi<float>();
         const glm::vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
         const glm::vec2 tip = m + d * (s * 0.41f);
-        c.fill(sdf::polygon({tip, tip - d * 16.0f + n * 13.0f, tip - d * 16.0f - n * 13.0f}), Paint::solid({1, 1, 1, 0.7f}));
+        c.fill(sdf::polygon({tip, tip - d * 16.0f + n * 13.0f, tip - d * 16.0f - n * 13.0f}),
+               Paint::solid({1, 1, 1, 0.7f}));
     }
     return c.toImage();
 }
@@ -340,15 +347,10 @@ Image LevelPictures::attackButton() {
 
 std::vector<NamedPicture> LevelPictures::all() {
     return {
-        {"level_mission_panel", missionPanel()},
-        {"level_help_panel", helpPanel()},
-        {"level_congrats_board", congratsBoard()},
-        {"level_pause_board", pauseBoard()},
-        {"level_score_frame", hudFrame("coin", 204)},
-        {"level_time_frame", hudFrame("clock", 204)},
-        {"level_target_icon", hudFrame("target", 166)},
-        {"level_joystick_bg", joystickBase()},
-        {"level_joystick_knob", joystickKnob()},
-        {"level_attack_button", attackButton()},
+        {"level_mission_panel", missionPanel()},        {"level_help_panel", helpPanel()},
+        {"level_congrats_board", congratsBoard()},      {"level_pause_board", pauseBoard()},
+        {"level_score_frame", hudFrame("coin", 204)},   {"level_time_frame", hudFrame("clock", 204)},
+        {"level_target_icon", hudFrame("target", 166)}, {"level_joystick_bg", joystickBase()},
+        {"level_joystick_knob", joystickKnob()},        {"level_attack_button", attackButton()},
     };
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/render/ImageIO.h"
 #include "LevelPictures.h"
+#include "engine/render/ImageIO.h"
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : std::string(DS_ASSETS_DIR) + "/pictures";

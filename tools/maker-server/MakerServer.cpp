@@ -31,15 +31,15 @@ std::string fileFor(const std::string& root, const std::string& path) {
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
 }
 
 }  // namespace
 
 MakerServer::MakerServer(std::string root) : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {
-    server_->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(timeText(), "text/plain");
-    });
+    server_->Get("/time.php",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content(timeText(), "text/plain"); });
     server_->Get("/gdgbk/installcount.php", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string id = req.get_param_value("gamesid");
         if (id.empty()) {
@@ -72,8 +72,10 @@ MakerServer::MakerServer(std::string root) : root_(std::move(root)), server_(std
 MakerServer::~MakerServer() = default;
 
 int MakerServer::bind(int port) {
-    if (port == 0) port_ = server_->bind_to_any_port("127.0.0.1");
-    else port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (port == 0)
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    else
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     return port_;
 }
 

@@ -17,7 +17,9 @@ struct Rgb {
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 // Signed side of p relative to the edge a-b, for the triangle test.
-float side(float px, float py, float ax, float ay, float bx, float by) { return (px - bx) * (ay - by) - (ax - bx) * (py - by); }
+float side(float px, float py, float ax, float ay, float bx, float by) {
+    return (px - bx) * (ay - by) - (ax - bx) * (py - by);
+}
 
 bool inTriangle(float px, float py, const float t[6]) {
     const float d1 = side(px, py, t[0], t[1], t[2], t[3]);
@@ -50,8 +52,10 @@ bool writePromoImage(const std::string& path, int width, int height) {
             Rgb c = mix(top, horizon, std::clamp(v / 0.75f, 0.0f, 1.0f));
             const float dx = (u - 0.72f) * w / h, dy = v - 0.62f;
             const float d = std::sqrt(dx * dx + dy * dy);
-            if (d < 0.16f) c = sun;
-            else if (d < 0.26f) c = mix(sun, c, (d - 0.16f) / 0.10f);
+            if (d < 0.16f)
+                c = sun;
+            else if (d < 0.26f)
+                c = mix(sun, c, (d - 0.16f) / 0.10f);
             if (v > 0.66f + 0.06f * std::sin(u * 7.0f + 1.0f)) c = hillFar;
             if (v > 0.78f + 0.05f * std::sin(u * 11.0f + 4.0f)) c = hillNear;
             for (const auto& t : shapes)

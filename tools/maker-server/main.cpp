@@ -30,14 +30,20 @@ int main(int argc, char** argv) {
     std::string portFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--root" && i + 1 < argc) root = argv[++i];
-        else if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-        else if (a == "--until-stdin-closes") untilStdinCloses = true;
-        else if (a == "--port-file" && i + 1 < argc) portFile = argv[++i];
-        else if (a == "--write-promo-image" && i + 1 < argc) return writePromoImage(argv[++i]) ? 0 : 1;
+        if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (a == "--until-stdin-closes")
+            untilStdinCloses = true;
+        else if (a == "--port-file" && i + 1 < argc)
+            portFile = argv[++i];
+        else if (a == "--write-promo-image" && i + 1 < argc)
+            return writePromoImage(argv[++i]) ? 0 : 1;
         else {
-            std::fprintf(stderr, "usage: maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]\n"
-                                 "       maker-server --write-promo-image FILE\n");
+            std::fprintf(stderr,
+                         "usage: maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]\n"
+                         "       maker-server --write-promo-image FILE\n");
             return 2;
         }
     }

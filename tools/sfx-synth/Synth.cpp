@@ -196,8 +196,7 @@ eng::SoundClip toClip(std::string_view name, const Buffer& b) {
     c.sampleRate = kSampleRate;
     c.channels = 1;
     c.samples.resize(b.size());
-    for (size_t i = 0; i < b.size(); ++i)
-        c.samples[i] = int16_t(std::lrint(std::clamp(b[i], -1.0f, 1.0f) * 32767.0f));
+    for (size_t i = 0; i < b.size(); ++i) c.samples[i] = int16_t(std::lrint(std::clamp(b[i], -1.0f, 1.0f) * 32767.0f));
     return c;
 }
 
@@ -246,8 +245,8 @@ Buffer dinoShout() {
         float breath = breathTone(rng.bipolar()) * (0.6f + 0.4f * open);
         float x = source * fry + 0.5f * breath;
         float voiced = 1.0f * f1.bandpass(380.0f + 380.0f * open, 3.5f)(x) +
-                       0.7f * f2.bandpass(950.0f + 250.0f * open, 5.0f)(x) +
-                       0.35f * f3.bandpass(2300.0f, 6.0f)(x) + 0.5f * chest.lowpass(260.0f, 0.8f)(source);
+                       0.7f * f2.bandpass(950.0f + 250.0f * open, 5.0f)(x) + 0.35f * f3.bandpass(2300.0f, 6.0f)(x) +
+                       0.5f * chest.lowpass(260.0f, 0.8f)(source);
         float env = smoothstep(0.0f, 0.12f, t) * (1.0f - smoothstep(0.85f, length, t));
         b[i] = std::tanh(1.6f * voiced * env);
     }
@@ -472,8 +471,7 @@ Buffer humanGuy() {
         float f0 = 205.0f + 85.0f * smoothstep(0.05f, 0.13f, t) - 60.0f * smoothstep(0.15f, length, t);
         f0 *= 1.0f + 0.01f * std::sin(kTwoPi * 6.0f * t);
         float voicing = smoothstep(0.05f, 0.09f, t) * (1.0f - smoothstep(0.3f, 0.43f, t));
-        float aspiration = smoothstep(0.0f, 0.03f, t) * (1.0f - smoothstep(0.05f, 0.1f, t)) +
-                           0.08f * voicing;
+        float aspiration = smoothstep(0.0f, 0.03f, t) * (1.0f - smoothstep(0.05f, 0.1f, t)) + 0.08f * voicing;
         float x = tilt(glottis.saw(f0)) * voicing * 2.5f + aspirationTone(rng.bipolar()) * aspiration * 0.8f;
         float y = 1.0f * f1.bandpass(530.0f - 130.0f * glide, 6.0f)(x) +
                   0.7f * f2.bandpass(1850.0f + 300.0f * glide, 14.0f)(x) +
@@ -563,7 +561,8 @@ float noteEnvelope(float t, float gate, float release) {
     return t < gate ? on : on * decay(t - gate, release);
 }
 
-void addLead(Loop& loop, Buffer& into, const std::vector<Note>& melody, float duty, float gateFraction, float brightness) {
+void addLead(Loop& loop, Buffer& into, const std::vector<Note>& melody, float duty, float gateFraction,
+             float brightness) {
     size_t at = 0;
     for (const Note& n : melody) {
         size_t dur = loop.eighth() * size_t(n.eighths);
@@ -655,10 +654,9 @@ Buffer menuMusic() {
     Loop loop(126.0f, 8);
     Rng rng(211);
     const std::vector<Note> melody = {
-        {76, 2}, {79, 2}, {84, 3}, {83, 1},  {79, 2}, {74, 2}, {71, 2}, {74, 2},
-        {72, 2}, {76, 2}, {81, 3}, {79, 1},  {77, 2}, {76, 2}, {74, 2}, {72, 2},
-        {76, 2}, {79, 2}, {84, 2}, {86, 2},  {83, 3}, {79, 1}, {74, 2}, {79, 2},
-        {81, 2}, {77, 2}, {76, 2}, {74, 2},  {74, 2}, {71, 2}, {67, 2}, {71, 1}, {74, 1},
+        {76, 2}, {79, 2}, {84, 3}, {83, 1}, {79, 2}, {74, 2}, {71, 2}, {74, 2}, {72, 2}, {76, 2}, {81, 3},
+        {79, 1}, {77, 2}, {76, 2}, {74, 2}, {72, 2}, {76, 2}, {79, 2}, {84, 2}, {86, 2}, {83, 3}, {79, 1},
+        {74, 2}, {79, 2}, {81, 2}, {77, 2}, {76, 2}, {74, 2}, {74, 2}, {71, 2}, {67, 2}, {71, 1}, {74, 1},
     };
     const std::vector<std::vector<int>> chords = {
         {60, 64, 67, 72}, {55, 59, 62, 67}, {57, 60, 64, 69}, {53, 57, 60, 65},
@@ -692,10 +690,10 @@ Buffer levelMusic() {
     Loop loop(150.0f, 8);
     Rng rng(307);
     const std::vector<Note> melody = {
-        {69, 1}, {72, 1}, {76, 2}, {74, 1}, {72, 1}, {74, 2},  {76, 2}, {79, 1}, {77, 1}, {76, 2}, {72, 2},
-        {72, 1}, {77, 1}, {81, 2}, {79, 1}, {77, 1}, {76, 2},  {74, 2}, {71, 1}, {74, 1}, {79, 2}, {74, 2},
-        {69, 1}, {72, 1}, {76, 2}, {81, 2}, {79, 1}, {76, 1},  {77, 2}, {81, 1}, {77, 1}, {72, 2}, {77, 2},
-        {79, 2}, {74, 1}, {79, 1}, {83, 2}, {81, 1}, {79, 1},  {80, 2}, {76, 2}, {71, 2}, {68, 2},
+        {69, 1}, {72, 1}, {76, 2}, {74, 1}, {72, 1}, {74, 2}, {76, 2}, {79, 1}, {77, 1}, {76, 2}, {72, 2},
+        {72, 1}, {77, 1}, {81, 2}, {79, 1}, {77, 1}, {76, 2}, {74, 2}, {71, 1}, {74, 1}, {79, 2}, {74, 2},
+        {69, 1}, {72, 1}, {76, 2}, {81, 2}, {79, 1}, {76, 1}, {77, 2}, {81, 1}, {77, 1}, {72, 2}, {77, 2},
+        {79, 2}, {74, 1}, {79, 1}, {83, 2}, {81, 1}, {79, 1}, {80, 2}, {76, 2}, {71, 2}, {68, 2},
     };
     const std::vector<std::vector<int>> chords = {
         {57, 60, 64, 69}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67},
@@ -740,10 +738,10 @@ struct Entry {
 
 const std::vector<Entry>& table() {
     static const std::vector<Entry> t = {
-        {{"Button", false}, button},       {{"DinoShout", false}, dinoShout}, {{"DinoStep", false}, dinoStep},
-        {{"Villas", false}, villas},       {{"TreeSound", false}, treeSound}, {{"SignBoard", false}, signBoard},
-        {{"Blast", false}, blast},         {{"CarCrash", false}, carCrash},   {{"Wall", false}, wall},
-        {{"HumanGuy", false}, humanGuy},   {{"Congrats", false}, congrats},   {{"MenuMusic", true}, menuMusic},
+        {{"Button", false}, button},        {{"DinoShout", false}, dinoShout}, {{"DinoStep", false}, dinoStep},
+        {{"Villas", false}, villas},        {{"TreeSound", false}, treeSound}, {{"SignBoard", false}, signBoard},
+        {{"Blast", false}, blast},          {{"CarCrash", false}, carCrash},   {{"Wall", false}, wall},
+        {{"HumanGuy", false}, humanGuy},    {{"Congrats", false}, congrats},   {{"MenuMusic", true}, menuMusic},
         {{"LevelMusic", true}, levelMusic},
     };
     return t;

@@ -34,9 +34,7 @@ void DemoTrigger::OnTriggerEnter(Collider* other) {
     Log::info("demo: trigger entered by " + (other ? other->gameObject()->name : std::string("?")));
 }
 
-void DemoTrigger::OnGUI() {
-    GUI::Label(GuiRect{20, 20, 600, 40}, message);
-}
+void DemoTrigger::OnGUI() { GUI::Label(GuiRect{20, 20, 600, 40}, message); }
 
 void DemoTrigger::Reflect(ClassBuilder<DemoTrigger>& c) {
     c.field("entered", &DemoTrigger::entered);

@@ -82,7 +82,8 @@ void AdmobHandler_Nimbrel::RequestInterstitial(RequestPage requestPage) {
 }
 
 void AdmobHandler_Nimbrel::loadInterstitial() {
-    interstitialLoaded_.listen(interstitial->OnAdLoaded, onMainThread(this, &AdmobHandler_Nimbrel::HandleInterstitialLoaded));
+    interstitialLoaded_.listen(interstitial->OnAdLoaded,
+                               onMainThread(this, &AdmobHandler_Nimbrel::HandleInterstitialLoaded));
     interstitialFailed_.listen(interstitial->OnAdFailedToLoad,
                                onMainThread(this, &AdmobHandler_Nimbrel::HandleInterstitialFailedToLoad));
     interstitial->LoadAd(AdRequest{});
@@ -114,7 +115,8 @@ void AdmobHandler_Nimbrel::HandleInterstitialFailedToLoad(const AdFailedToLoadEv
 
 void AdmobHandler_Nimbrel::ShowInterstialAd() {
     if (!interstitial) return;
-    interstitialClosed_.listen(interstitial->OnAdClosed, onMainThread(this, &AdmobHandler_Nimbrel::HandleInterstitialClosed));
+    interstitialClosed_.listen(interstitial->OnAdClosed,
+                               onMainThread(this, &AdmobHandler_Nimbrel::HandleInterstitialClosed));
     interstitial->Show();
 }
 
@@ -162,8 +164,10 @@ void AdmobHandler_Nimbrel::HandleRewardBasedVideoFailedToLoad(const AdFailedToLo
 
 void AdmobHandler_Nimbrel::ShowRewardedVideo() {
     if (!rewardBasedVideo_) return;
-    rewarded_.listen(rewardBasedVideo_->OnAdRewarded, onMainThread(this, &AdmobHandler_Nimbrel::HandleRewardBasedVideoRewarded));
-    rewardedClosed_.listen(rewardBasedVideo_->OnAdClosed, onMainThread(this, &AdmobHandler_Nimbrel::HandleRewardBasedVideoClosed));
+    rewarded_.listen(rewardBasedVideo_->OnAdRewarded,
+                     onMainThread(this, &AdmobHandler_Nimbrel::HandleRewardBasedVideoRewarded));
+    rewardedClosed_.listen(rewardBasedVideo_->OnAdClosed,
+                           onMainThread(this, &AdmobHandler_Nimbrel::HandleRewardBasedVideoClosed));
     rewardBasedVideo_->Show();
 }
 

@@ -17,7 +17,8 @@ void IronSourceHandler::OnDestroy() {
 void IronSourceHandler::Start() {
     using S = IronSourceClient;
     rvOpened_.listen(S::onRewardedVideoAdOpenedEvent, [] {});
-    rvClosed_.listen(S::onRewardedVideoAdClosedEvent, onMainThread(this, &IronSourceHandler::RewardedVideoAdClosedEvent));
+    rvClosed_.listen(S::onRewardedVideoAdClosedEvent,
+                     onMainThread(this, &IronSourceHandler::RewardedVideoAdClosedEvent));
     rvAvailability_.listen(S::onRewardedVideoAvailabilityChangedEvent, [](bool) {});  // availability is polled
     rvStarted_.listen(S::onRewardedVideoAdStartedEvent, [] {});
     rvEnded_.listen(S::onRewardedVideoAdEndedEvent, [] {});

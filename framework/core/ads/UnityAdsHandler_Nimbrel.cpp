@@ -20,7 +20,9 @@ void UnityAdsHandler_Nimbrel::Initialize() {
     isIntialized = true;
 }
 
-bool UnityAdsHandler_Nimbrel::IsAdReady(const std::string& placement) const { return UnityAdsClient::IsReady(placement); }
+bool UnityAdsHandler_Nimbrel::IsAdReady(const std::string& placement) const {
+    return UnityAdsClient::IsReady(placement);
+}
 
 void UnityAdsHandler_Nimbrel::RequestInterstitial() {
     AdMediation* m = AdMediation::Instance;
@@ -54,9 +56,14 @@ void UnityAdsHandler_Nimbrel::HandleShowResult(ShowResult result) {
     AdMediation* m = AdMediation::Instance;
     if (!m) return;
     switch (result) {
-        case ShowResult::Finished: m->OnRewardedVideoFinished(); break;
-        case ShowResult::Skipped: m->OnRewardVideoMiddleClosed(); break;
-        case ShowResult::Failed: break;
+        case ShowResult::Finished:
+            m->OnRewardedVideoFinished();
+            break;
+        case ShowResult::Skipped:
+            m->OnRewardVideoMiddleClosed();
+            break;
+        case ShowResult::Failed:
+            break;
     }
 }
 

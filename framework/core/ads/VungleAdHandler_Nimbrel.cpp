@@ -16,7 +16,8 @@ void VungleAdHandler_Nimbrel::OnDestroy() {
 }
 
 void VungleAdHandler_Nimbrel::Initialize() {
-    initialized_.listen(VungleClient::onInitializeEvent, onMainThread(this, &VungleAdHandler_Nimbrel::HandleInitialized));
+    initialized_.listen(VungleClient::onInitializeEvent,
+                        onMainThread(this, &VungleAdHandler_Nimbrel::HandleInitialized));
     VungleClient::init(appID, {RewardedVideoPlacementID, SkippableAdPlacementID});
 }
 
@@ -91,13 +92,17 @@ void VungleAdHandler_Nimbrel::HandleFinished(const std::string& placementID, con
     if (placementID != RewardedVideoPlacementID) return;  // an interstitial's end changes nothing
     AdMediation* m = AdMediation::Instance;
     if (!m) return;
-    if (args.IsCompletedView) m->OnRewardedVideoFinished();
-    else m->OnRewardVideoMiddleClosed();
+    if (args.IsCompletedView)
+        m->OnRewardedVideoFinished();
+    else
+        m->OnRewardVideoMiddleClosed();
 }
 
 void VungleAdHandler_Nimbrel::OnApplicationPause(bool paused) {
-    if (paused) VungleClient::onPause();
-    else VungleClient::onResume();
+    if (paused)
+        VungleClient::onPause();
+    else
+        VungleClient::onResume();
 }
 
 void VungleAdHandler_Nimbrel::Reflect(eng::ClassBuilder<VungleAdHandler_Nimbrel>& c) {

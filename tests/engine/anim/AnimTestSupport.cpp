@@ -36,7 +36,9 @@ BipedModel BipedModel::build(const std::string& name) {
 bool sameRotation(const glm::quat& a, const glm::quat& b) {
     const glm::vec4 d1(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
     const glm::vec4 d2(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
-    const auto small = [](const glm::vec4& d) { return std::max(std::max(std::abs(d.x), std::abs(d.y)), std::max(std::abs(d.z), std::abs(d.w))) < 1e-6f; };
+    const auto small = [](const glm::vec4& d) {
+        return std::max(std::max(std::abs(d.x), std::abs(d.y)), std::max(std::abs(d.z), std::abs(d.w))) < 1e-6f;
+    };
     return small(d1) || small(d2);
 }
 

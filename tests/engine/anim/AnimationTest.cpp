@@ -160,9 +160,9 @@ TEST_F(AnimationTest, WrapModes) {
         {WrapMode::PingPong, WrapMode::Default, 2.25f, true, 0.25f},
         {WrapMode::ClampForever, WrapMode::Default, 1.25f, true, 1},
         {WrapMode::ClampForever, WrapMode::Default, 5, true, 1},
-        {WrapMode::Default, WrapMode::Loop, 1.25f, true, 0.25f},      // the player's mode
-        {WrapMode::Default, WrapMode::Default, 3, true, 1},           // the clip file's clampforever
-        {WrapMode::Once, WrapMode::Loop, 1.25f, false, 0},            // the state's own wins
+        {WrapMode::Default, WrapMode::Loop, 1.25f, true, 0.25f},  // the player's mode
+        {WrapMode::Default, WrapMode::Default, 3, true, 1},       // the clip file's clampforever
+        {WrapMode::Once, WrapMode::Loop, 1.25f, false, 0},        // the state's own wins
     };
     Animation* a = animate();
     for (const WrapCase& c : cases) {

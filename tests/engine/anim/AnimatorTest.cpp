@@ -56,19 +56,16 @@ struct Move {
 TEST_F(AnimatorTest, TransitionsFollowParameters) {
     Animator* a = walker();
     const Move moves[] = {
-        {"", "", 0, 0.1f, "Idle"},
-        {"bool", "Walk", 1, 0.1f, "Walk"},
-        {"int", "anim", 1, 0.1f, "Run"},     // any state, from Walk
-        {"int", "anim", 0, 0.1f, "Walk"},    // Run -> Idle, and Walk still holds: Idle -> Walk
-        {"bool", "Walk", 0, 0.1f, "Idle"},
-        {"int", "anim", 7, 0.1f, "Cheer"},   // greater 4
-        {"int", "anim", 5, 0.1f, "Cheer"},   // still greater 4, not less 5
-        {"int", "anim", 4, 0.1f, "Idle"},    // less 5
-        {"int", "anim", 1, 0.1f, "Run"},     // any state, from Idle
-        {"int", "anim", 0, 0.1f, "Idle"},
-        {"trigger", "Bite", 1, 0.1f, "Bite"},
-        {"", "", 0, 0.45f, "Idle"},          // one play of the 0.5 s bite, then back
-        {"", "", 0, 0.5f, "Idle"},           // the trigger was used up
+        {"", "", 0, 0.1f, "Idle"},         {"bool", "Walk", 1, 0.1f, "Walk"},
+        {"int", "anim", 1, 0.1f, "Run"},   // any state, from Walk
+        {"int", "anim", 0, 0.1f, "Walk"},  // Run -> Idle, and Walk still holds: Idle -> Walk
+        {"bool", "Walk", 0, 0.1f, "Idle"}, {"int", "anim", 7, 0.1f, "Cheer"},  // greater 4
+        {"int", "anim", 5, 0.1f, "Cheer"},                                     // still greater 4, not less 5
+        {"int", "anim", 4, 0.1f, "Idle"},                                      // less 5
+        {"int", "anim", 1, 0.1f, "Run"},                                       // any state, from Idle
+        {"int", "anim", 0, 0.1f, "Idle"},  {"trigger", "Bite", 1, 0.1f, "Bite"},
+        {"", "", 0, 0.45f, "Idle"},  // one play of the 0.5 s bite, then back
+        {"", "", 0, 0.5f, "Idle"},   // the trigger was used up
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what + " " + m.param + " = " + std::to_string(m.value) + " -> " + m.expected);
@@ -208,7 +205,8 @@ TEST_F(AnimatorTest, BadControllersNamePlaceAndField) {
     const BadController cases[] = {
         {"{\"states\": [", {"not valid JSON"}},
         {R"({"parameters": []})", {"missing 'states'"}},
-        {R"({"states": [{"name": "Idle", "clip": "idle"}, {"name": "Idle", "clip": "walk"}]})", {"state 1 'Idle'", "twice"}},
+        {R"({"states": [{"name": "Idle", "clip": "idle"}, {"name": "Idle", "clip": "walk"}]})",
+         {"state 1 'Idle'", "twice"}},
         {R"({"states": [{"name": "Idle"}]})", {"state 0 'Idle'", "missing 'clip'"}},
         {R"({"default": "Sleep", "states": [{"name": "Idle", "clip": "idle"}]})", {"default", "no state 'Sleep'"}},
         {R"({"parameters": [{"name": "x", "type": "float"}], "states": [{"name": "Idle", "clip": "idle"}]})",
@@ -227,7 +225,8 @@ TEST_F(AnimatorTest, BadControllersNamePlaceAndField) {
          {"(Idle -> Walk) condition 0", "unknown mode 'above'"}},
         {doc(R"({"from": "Idle", "to": "Walk"})"), {"(Idle -> Walk)", "needs conditions or an exitTime"}},
         {doc(R"({"from": "any", "to": "Walk", "exitTime": 1})"), {"(any -> Walk)", "needs conditions"}},
-        {doc(R"({"from": "Idle", "to": "Walk", "exitTime": 1, "blend": 2})"), {"transition 0", "unknown field 'blend'"}},
+        {doc(R"({"from": "Idle", "to": "Walk", "exitTime": 1, "blend": 2})"),
+         {"transition 0", "unknown field 'blend'"}},
     };
     for (const BadController& c : cases) {
         SCOPED_TRACE(c.doc);

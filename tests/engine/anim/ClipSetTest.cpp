@@ -46,9 +46,9 @@ TEST(ClipSetTest, ExampleClipsSampleAtTimes) {
         {"die", "Body", Channel::Rot, 0.5f, {0, 0, 45}},
         {"die", "Body", Channel::Pos, 0.25f, {0, -0.1f, 0}},
         {"bite", "Body/Head", Channel::Scale, 0.15f, {1.15f, 1.15f, 1.15f}},  // a uniform number
-        {"bite", "Body/Head", Channel::Rot, 0.3f, {15, 0, 0}},               // smooth passes keys
-        {"die", "Body", Channel::Rot, 7.0f, {0, 0, 90}},                     // held past the end
-        {"wave", "Body/ArmR", Channel::Rot, -1.0f, {0, 0, 0}},               // held before the start
+        {"bite", "Body/Head", Channel::Rot, 0.3f, {15, 0, 0}},                // smooth passes keys
+        {"die", "Body", Channel::Rot, 7.0f, {0, 0, 90}},                      // held past the end
+        {"wave", "Body/ArmR", Channel::Rot, -1.0f, {0, 0, 0}},                // held before the start
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(std::string(c.clip) + " " + c.path + " at " + std::to_string(c.time));

@@ -19,12 +19,21 @@ protected:
 };
 
 TEST_F(AutomationTest, MalformedAndUnknownCommandsAnswerWithAnErrorAndTheSessionGoesOn) {
-    const char* bad[] = {"not json", "[1,2,3]", "{}", R"({"cmd":"fly"})", R"({"cmd":"step","frames":"many"})",
-                         R"({"cmd":"step","frames":-1})", R"({"cmd":"key","key":"NoSuchKey"})",
-                         R"({"cmd":"axis","name":"Sideways","value":1})", R"({"cmd":"field","object":"nobody"})",
-                         R"({"cmd":"static","name":"Nope.nothing"})", R"({"cmd":"tap","object":"nobody"})",
-                         R"({"cmd":"prefs","set":{"a":1.5}})", R"({"cmd":"load","scene":"../../etc/passwd"})",
-                         R"({"cmd":"screenshot","path":"/tmp/x.png"})", "{\"cmd\":\"step\""};
+    const char* bad[] = {"not json",
+                         "[1,2,3]",
+                         "{}",
+                         R"({"cmd":"fly"})",
+                         R"({"cmd":"step","frames":"many"})",
+                         R"({"cmd":"step","frames":-1})",
+                         R"({"cmd":"key","key":"NoSuchKey"})",
+                         R"({"cmd":"axis","name":"Sideways","value":1})",
+                         R"({"cmd":"field","object":"nobody"})",
+                         R"({"cmd":"static","name":"Nope.nothing"})",
+                         R"({"cmd":"tap","object":"nobody"})",
+                         R"({"cmd":"prefs","set":{"a":1.5}})",
+                         R"({"cmd":"load","scene":"../../etc/passwd"})",
+                         R"({"cmd":"screenshot","path":"/tmp/x.png"})",
+                         "{\"cmd\":\"step\""};
     for (const char* line : bad) {
         const Json a = send(line);
         EXPECT_FALSE(a.value("ok", true)) << line;

@@ -69,7 +69,8 @@ TEST(SfxSynth, TheTableHoldsExactlyTheGameSounds) {
 }
 
 TEST(SfxSynth, TheSameSoundComesOutEveryTime) {
-    for (const Expected& e : kSounds) EXPECT_EQ(sfx::synthesize(e.name).samples, sfx::synthesize(e.name).samples) << e.name;
+    for (const Expected& e : kSounds)
+        EXPECT_EQ(sfx::synthesize(e.name).samples, sfx::synthesize(e.name).samples) << e.name;
 }
 
 TEST(SfxSynth, TunesLoopWithoutAJumpAtTheSeam) {
@@ -86,8 +87,7 @@ TEST(SfxSynth, TunesLoopWithoutAJumpAtTheSeam) {
         // The music keeps going across the seam instead of fading out and in.
         const size_t edge = c.samples.size() / 100;
         EXPECT_GT(rms(c.samples, 0, edge), 0.25 * rms(c.samples, 0, c.samples.size())) << e.name;
-        EXPECT_GT(rms(c.samples, c.samples.size() - edge, c.samples.size()),
-                  0.25 * rms(c.samples, 0, c.samples.size()))
+        EXPECT_GT(rms(c.samples, c.samples.size() - edge, c.samples.size()), 0.25 * rms(c.samples, 0, c.samples.size()))
             << e.name;
     }
 }

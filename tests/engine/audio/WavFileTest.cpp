@@ -1,8 +1,8 @@
 // WAV files: what we write reads back the same, and broken files are refused with a reason.
-#include <functional>
-#include <random>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -97,46 +97,116 @@ TEST(WavFile, MalformedFilesAreRefusedWithAReason) {
     const Case cases[] = {
         {"empty", [] { return std::vector<uint8_t>{}; }, "empty"},
         {"truncated RIFF header", [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 10); }, "truncated"},
-        {"cut inside the format chunk", [&] {
+        {"cut inside the format chunk",
+         [&] {
              auto b = std::vector<uint8_t>(good.begin(), good.begin() + 30);
              put32(b, 4, 22);
              return b;
-         }, "declares"},
-        {"not RIFF", [&] { auto b = good; b[0] = 'X'; return b; }, "RIFF"},
-        {"not WAVE", [&] { auto b = good; b[8] = 'A'; return b; }, "WAVE"},
-        {"RIFF size past the end", [&] { auto b = good; put32(b, 4, 1000); return b; }, "past the end"},
-        {"huge declared data size", [&] { auto b = good; put32(b, 40, 0xFFFFFFF0u); return b; }, "declares"},
-        {"format chunk too short", [&] { auto b = good; put32(b, 16, 8); return b; }, "too short"},
-        {"not PCM", [&] { auto b = good; put16(b, 20, 3); return b; }, "not PCM"},
-        {"six channels", [&] { auto b = good; put16(b, 22, 6); return b; }, "channel"},
-        {"24-bit samples", [&] { auto b = good; put16(b, 34, 24); return b; }, "sample size"},
-        {"zero sample rate", [&] { auto b = good; put32(b, 24, 0); return b; }, "sample rate"},
-        {"block size disagrees", [&] { auto b = good; put16(b, 32, 4); return b; }, "block"},
-        {"no data chunk", [&] {
+         },
+         "declares"},
+        {"not RIFF",
+         [&] {
+             auto b = good;
+             b[0] = 'X';
+             return b;
+         },
+         "RIFF"},
+        {"not WAVE",
+         [&] {
+             auto b = good;
+             b[8] = 'A';
+             return b;
+         },
+         "WAVE"},
+        {"RIFF size past the end",
+         [&] {
+             auto b = good;
+             put32(b, 4, 1000);
+             return b;
+         },
+         "past the end"},
+        {"huge declared data size",
+         [&] {
+             auto b = good;
+             put32(b, 40, 0xFFFFFFF0u);
+             return b;
+         },
+         "declares"},
+        {"format chunk too short",
+         [&] {
+             auto b = good;
+             put32(b, 16, 8);
+             return b;
+         },
+         "too short"},
+        {"not PCM",
+         [&] {
+             auto b = good;
+             put16(b, 20, 3);
+             return b;
+         },
+         "not PCM"},
+        {"six channels",
+         [&] {
+             auto b = good;
+             put16(b, 22, 6);
+             return b;
+         },
+         "channel"},
+        {"24-bit samples",
+         [&] {
+             auto b = good;
+             put16(b, 34, 24);
+             return b;
+         },
+         "sample size"},
+        {"zero sample rate",
+         [&] {
+             auto b = good;
+             put32(b, 24, 0);
+             return b;
+         },
+         "sample rate"},
+        {"block size disagrees",
+         [&] {
+             auto b = good;
+             put16(b, 32, 4);
+             return b;
+         },
+         "block"},
+        {"no data chunk",
+         [&] {
              auto b = std::vector<uint8_t>(good.begin(), good.begin() + 36);
              put32(b, 4, 28);
              return b;
-         }, "no data"},
-        {"no format chunk", [&] {
+         },
+         "no data"},
+        {"no format chunk",
+         [&] {
              std::vector<uint8_t> b;
              for (size_t i = 0; i < good.size(); ++i)
                  if (i < 12 || i >= 36) b.push_back(good[i]);
              put32(b, 4, uint32_t(b.size() - 8));
              return b;
-         }, "no format"},
-        {"half a frame of data", [&] {
+         },
+         "no format"},
+        {"half a frame of data",
+         [&] {
              auto b = good;
              b.push_back(0);
              b.push_back(0);
              put32(b, 40, 9);
              put32(b, 4, uint32_t(b.size() - 8));
              return b;
-         }, "whole number"},
-        {"garbage", [] {
+         },
+         "whole number"},
+        {"garbage",
+         [] {
              std::vector<uint8_t> b(300);
              for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 37 + 11);
              return b;
-         }, "RIFF"},
+         },
+         "RIFF"},
     };
     for (const Case& c : cases) {
         SoundClip out;

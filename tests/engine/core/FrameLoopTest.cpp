@@ -89,7 +89,8 @@ TEST_F(FrameLoopTest, HooksRunInFrameOrder) {
     calls.clear();
     step(1, 0.02f);
     // OnGUI runs a layout and a repaint pass each frame (plus one per input event).
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI", "a.OnGUI"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI", "a.OnGUI"}));
 }
 
 TEST_F(FrameLoopTest, TimeScaleZeroStopsScaledTimeOnly) {

@@ -33,7 +33,7 @@ TEST_F(InputTest, PressAndReleaseWithinOneFrameStillCounts) {
 }
 
 TEST_F(InputTest, KeyNamesAreCanonical) {
-    const std::pair<const char*, const char*> names[] = {{"up", "Up"}, {"UpArrow", "Up"}, {"esc", "Escape"},
+    const std::pair<const char*, const char*> names[] = {{"up", "Up"}, {"UpArrow", "Up"},  {"esc", "Escape"},
                                                          {"w", "W"},   {"space", "Space"}, {"nonsense", ""}};
     for (auto& [in, out] : names) EXPECT_EQ(Input::canonicalKey(in), out) << in;
 }

@@ -16,11 +16,11 @@ TEST(Frustum, SpheresInsideTouchingAndOutside) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, -10}, 1, true},     {{0, 0, 10}, 1, false},     {{0, 0, 10}, 11, true},
-        {{30, 0, -10}, 1, false},   {{10.5f, 0, -10}, 1, true}, {{0, 0, -150}, 1, false},
-        {{0, -40, -20}, 1, false},  {{0, 0, -0.2f}, 0.1f, false},
+        {{0, 0, -10}, 1, true},     {{0, 0, 10}, 1, false},   {{0, 0, 10}, 11, true},    {{30, 0, -10}, 1, false},
+        {{10.5f, 0, -10}, 1, true}, {{0, 0, -150}, 1, false}, {{0, -40, -20}, 1, false}, {{0, 0, -0.2f}, 0.1f, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(f.intersectsSphere(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(f.intersectsSphere(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
 }
 
 }  // namespace

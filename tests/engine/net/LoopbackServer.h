@@ -23,9 +23,8 @@ constexpr size_t kBigSize = 64 * 1024;
 class LoopbackServer {
 public:
     LoopbackServer() {
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kText, "text/plain");
-        });
+        server_.Get("/text",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content(kText, "text/plain"); });
         server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kBinary, "application/octet-stream");
         });
@@ -33,9 +32,7 @@ public:
             res.status = 404;
             res.set_content(kMissingBody, "text/plain");
         });
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/text");
-        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         // Announces its length, so an over-limit body can be refused before it arrives.
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(kBigSize, 'x'), "text/plain");
@@ -77,9 +74,7 @@ public:
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     httplib::Server server_;

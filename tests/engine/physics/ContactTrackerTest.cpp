@@ -10,21 +10,19 @@ using K = ContactKind;
 
 std::vector<K> kinds(const std::vector<TrackedContact>& events) {
     std::vector<K> out;
-    for (const TrackedContact& e : events)
-        out.push_back(e.kind);
+    for (const TrackedContact& e : events) out.push_back(e.kind);
     return out;
 }
 
 TEST(ContactTracker, PairGoesThroughEnterStayExit) {
     ContactTracker t;
     ShapeKey a{1, 1}, b{2, 2};
-    std::vector<std::vector<K>> expected = {{K::CollisionEnter}, {K::CollisionStay},
-                                            {K::CollisionStay}, {K::CollisionExit}, {}};
+    std::vector<std::vector<K>> expected = {
+        {K::CollisionEnter}, {K::CollisionStay}, {K::CollisionStay}, {K::CollisionExit}, {}};
     std::vector<bool> touching = {true, true, true, false, false};
     for (size_t i = 0; i < touching.size(); ++i) {
         t.beginStep();
-        if (touching[i])
-            t.touch(b, a, false, glm::vec3(float(i)), {0, 1, 0}, -0.01f);
+        if (touching[i]) t.touch(b, a, false, glm::vec3(float(i)), {0, 1, 0}, -0.01f);
         EXPECT_EQ(kinds(t.endStep()), expected[i]) << "step " << i;
     }
 }

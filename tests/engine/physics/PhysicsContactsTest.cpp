@@ -20,8 +20,7 @@ TEST(PhysicsContacts, BallLandingOnGroundEntersOnceThenStaysEveryStepThenExits) 
         world.step(kStep);
         std::vector<K> kinds = kindsBetween(world.events(), ground, ball);
         if (enterStep < 0) {
-            if (kinds.empty())
-                continue;
+            if (kinds.empty()) continue;
             ASSERT_EQ(kinds, std::vector<K>{K::CollisionEnter}) << "step " << i;
             enterStep = i;
             const ContactEvent& e = world.events()[0];
@@ -52,8 +51,7 @@ TEST(PhysicsContacts, BallLandingOnGroundEntersOnceThenStaysEveryStepThenExits) 
 
 TEST(PhysicsContacts, BallFallingThroughTriggerEntersOnceExitsOnceAndIsNotSlowed) {
     PhysicsWorld world;
-    BodyId zone = world.createBody(
-        bodyAt(BodyKind::Static, {0.0f, 5.0f, 0.0f}, boxShape({2.0f, 2.0f, 2.0f}, true)));
+    BodyId zone = world.createBody(bodyAt(BodyKind::Static, {0.0f, 5.0f, 0.0f}, boxShape({2.0f, 2.0f, 2.0f}, true)));
     BodyId ball = addBall(world, {0.0f, 10.0f, 0.0f});
 
     std::vector<K> seen;
@@ -62,8 +60,7 @@ TEST(PhysicsContacts, BallFallingThroughTriggerEntersOnceExitsOnceAndIsNotSlowed
         world.step(kStep);
         ++steps;
         for (K k : kindsBetween(world.events(), zone, ball))
-            if (seen.empty() || seen.back() != k)
-                seen.push_back(k);
+            if (seen.empty() || seen.back() != k) seen.push_back(k);
     }
     EXPECT_EQ(seen, (std::vector<K>{K::TriggerEnter, K::TriggerStay, K::TriggerExit}));
     // Free fall with nothing in the way: v = g * t after `steps` steps.
@@ -73,14 +70,12 @@ TEST(PhysicsContacts, BallFallingThroughTriggerEntersOnceExitsOnceAndIsNotSlowed
 TEST(PhysicsContacts, TriggerOnlyRigidbodyFallsThroughGroundReportingATrigger) {
     PhysicsWorld world;
     BodyId ground = addGround(world);
-    BodyId ghost = world.createBody(
-        bodyAt(BodyKind::Dynamic, {0.0f, 1.0f, 0.0f}, sphereShape(0.5f, true)));
+    BodyId ghost = world.createBody(bodyAt(BodyKind::Dynamic, {0.0f, 1.0f, 0.0f}, sphereShape(0.5f, true)));
     std::vector<K> seen;
     for (int i = 0; i < 40; ++i) {
         world.step(kStep);
         for (K k : kindsBetween(world.events(), ground, ghost))
-            if (seen.empty() || seen.back() != k)
-                seen.push_back(k);
+            if (seen.empty() || seen.back() != k) seen.push_back(k);
     }
     EXPECT_LT(world.getPose(ghost).position.y, -1.0f);
     EXPECT_EQ(seen, (std::vector<K>{K::TriggerEnter, K::TriggerStay, K::TriggerExit}));
@@ -123,23 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PairCase{"StaticStatic", BodyKind::Static, false, BodyKind::Static, false, false, {}},
         PairCase{"StaticTriggerStatic", BodyKind::Static, true, BodyKind::Static, false, false, {}},
-        PairCase{"StaticDynamic", BodyKind::Static, false, BodyKind::Dynamic, false, true,
-                 K::CollisionEnter},
-        PairCase{"StaticTriggerDynamic", BodyKind::Static, true, BodyKind::Dynamic, false, true,
-                 K::TriggerEnter},
-        PairCase{"KinematicDynamic", BodyKind::Kinematic, false, BodyKind::Dynamic, false, true,
-                 K::CollisionEnter},
-        PairCase{"DynamicDynamic", BodyKind::Dynamic, false, BodyKind::Dynamic, false, true,
-                 K::CollisionEnter},
+        PairCase{"StaticDynamic", BodyKind::Static, false, BodyKind::Dynamic, false, true, K::CollisionEnter},
+        PairCase{"StaticTriggerDynamic", BodyKind::Static, true, BodyKind::Dynamic, false, true, K::TriggerEnter},
+        PairCase{"KinematicDynamic", BodyKind::Kinematic, false, BodyKind::Dynamic, false, true, K::CollisionEnter},
+        PairCase{"DynamicDynamic", BodyKind::Dynamic, false, BodyKind::Dynamic, false, true, K::CollisionEnter},
         PairCase{"KinematicStatic", BodyKind::Kinematic, false, BodyKind::Static, false, false, {}},
-        PairCase{"KinematicStaticTrigger", BodyKind::Kinematic, false, BodyKind::Static, true, true,
+        PairCase{"KinematicStaticTrigger", BodyKind::Kinematic, false, BodyKind::Static, true, true, K::TriggerEnter},
+        PairCase{"KinematicKinematic", BodyKind::Kinematic, false, BodyKind::Kinematic, false, false, {}},
+        PairCase{"KinematicTriggerKinematic", BodyKind::Kinematic, true, BodyKind::Kinematic, false, true,
                  K::TriggerEnter},
-        PairCase{"KinematicKinematic", BodyKind::Kinematic, false, BodyKind::Kinematic, false,
-                 false, {}},
-        PairCase{"KinematicTriggerKinematic", BodyKind::Kinematic, true, BodyKind::Kinematic,
-                 false, true, K::TriggerEnter},
-        PairCase{"TriggerTriggerDynamic", BodyKind::Static, true, BodyKind::Dynamic, true, true,
-                 K::TriggerEnter}),
+        PairCase{"TriggerTriggerDynamic", BodyKind::Static, true, BodyKind::Dynamic, true, true, K::TriggerEnter}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsContacts, StaticColliderMovedIntoRestingBallReportsEnter) {
@@ -149,10 +137,8 @@ TEST(PhysicsContacts, StaticColliderMovedIntoRestingBallReportsEnter) {
         BodyDesc ballDesc = bodyAt(BodyKind::Dynamic, {0.0f, 0.0f, 0.0f}, sphereShape(0.5f));
         ballDesc.useGravity = false;
         BodyId ball = world.createBody(ballDesc);
-        BodyId wall = world.createBody(
-            bodyAt(BodyKind::Static, {3.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
-        for (int i = 0; i < 150; ++i)
-            world.step(kStep);
+        BodyId wall = world.createBody(bodyAt(BodyKind::Static, {3.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+        for (int i = 0; i < 150; ++i) world.step(kStep);
         ASSERT_TRUE(world.isSleeping(ball));
         ASSERT_TRUE(world.events().empty());
 
@@ -166,14 +152,11 @@ TEST(PhysicsContacts, StaticColliderMovedIntoRestingBallReportsEnter) {
 TEST(PhysicsContacts, DestroyingABodyInContactLeavesNoEventAndWakesWhatRestedOnIt) {
     PhysicsWorld world;
     BodyId ground = addGround(world);
-    BodyId shelf = world.createBody(
-        bodyAt(BodyKind::Static, {0.0f, 2.0f, 0.0f}, boxShape({2.0f, 0.2f, 2.0f})));
+    BodyId shelf = world.createBody(bodyAt(BodyKind::Static, {0.0f, 2.0f, 0.0f}, boxShape({2.0f, 0.2f, 2.0f})));
     BodyId onShelf = addBall(world, {0.0f, 2.7f, 0.0f});
     BodyId onGround = addBall(world, {5.0f, 0.5f, 0.0f});
-    BodyId zone = world.createBody(
-        bodyAt(BodyKind::Static, {5.0f, 0.5f, 0.0f}, boxShape(glm::vec3(2.0f), true)));
-    for (int i = 0; i < 150; ++i)
-        world.step(kStep);
+    BodyId zone = world.createBody(bodyAt(BodyKind::Static, {5.0f, 0.5f, 0.0f}, boxShape(glm::vec3(2.0f), true)));
+    for (int i = 0; i < 150; ++i) world.step(kStep);
     ASSERT_EQ(kindsBetween(world.events(), shelf, onShelf), std::vector<K>{K::CollisionStay});
     ASSERT_EQ(kindsBetween(world.events(), zone, onGround), std::vector<K>{K::TriggerStay});
     ASSERT_TRUE(world.isSleeping(onShelf));
@@ -202,10 +185,8 @@ TEST(PhysicsContacts, StaticToDynamicToStaticAtRunTime) {
     PhysicsWorld world;
     BodyId ground = addGround(world);
     // A crate standing on the ground with no rigidbody, and one hanging in the air.
-    BodyId crate = world.createBody(
-        bodyAt(BodyKind::Static, {0.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
-    BodyId hanging = world.createBody(
-        bodyAt(BodyKind::Static, {4.0f, 3.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId crate = world.createBody(bodyAt(BodyKind::Static, {0.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId hanging = world.createBody(bodyAt(BodyKind::Static, {4.0f, 3.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
     for (int i = 0; i < 10; ++i) {
         world.step(kStep);
         EXPECT_TRUE(world.events().empty());
@@ -218,8 +199,7 @@ TEST(PhysicsContacts, StaticToDynamicToStaticAtRunTime) {
     EXPECT_EQ(world.mass(crate), 2.0f);
     world.step(kStep);
     EXPECT_EQ(kindsBetween(world.events(), ground, crate), std::vector<K>{K::CollisionEnter});
-    for (int i = 0; i < 20; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 20; ++i) world.step(kStep);
     float fallen = world.getPose(hanging).position.y;
     EXPECT_LT(fallen, 2.5f);
     EXPECT_NEAR(world.getPose(crate).position.y, 0.5f, 0.02f);
@@ -229,8 +209,7 @@ TEST(PhysicsContacts, StaticToDynamicToStaticAtRunTime) {
     world.step(kStep);
     // A collider without a rigidbody meets the static ground no more.
     EXPECT_EQ(kindsBetween(world.events(), ground, crate), std::vector<K>{K::CollisionExit});
-    for (int i = 0; i < 20; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 20; ++i) world.step(kStep);
     EXPECT_EQ(world.getPose(hanging).position.y, fallen);
     EXPECT_EQ(world.velocity(hanging), glm::vec3(0.0f));
     EXPECT_TRUE(world.events().empty());
@@ -266,14 +245,12 @@ TEST(PhysicsContacts, TurningLayersApartAtRunTimeEndsTheContact) {
     BodyId ground = addGround(world);
     BodyId ball = addBall(world, {0.0f, 0.5f, 0.0f});
     world.setLayer(ball, 3);
-    for (int i = 0; i < 120; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 120; ++i) world.step(kStep);
     ASSERT_EQ(kindsBetween(world.events(), ground, ball), std::vector<K>{K::CollisionStay});
     world.setLayerCollision(3, 0, false);
     world.step(kStep);
     EXPECT_EQ(kindsBetween(world.events(), ground, ball), std::vector<K>{K::CollisionExit});
-    for (int i = 0; i < 30; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 30; ++i) world.step(kStep);
     EXPECT_LT(world.getPose(ball).position.y, 0.0f);
 }
 
@@ -284,13 +261,11 @@ TEST(PhysicsContacts, CompoundShapesReportPerShapeAndKeepContactsAcrossReshaping
     BodyDesc d;
     d.kind = BodyKind::Dynamic;
     d.position = {0.0f, 0.5f, 0.0f};
-    d.shapes = {sphereShape(0.5f, false, {-1.0f, 0.0f, 0.0f}),
-                sphereShape(0.5f, false, {1.0f, 0.0f, 0.0f})};
+    d.shapes = {sphereShape(0.5f, false, {-1.0f, 0.0f, 0.0f}), sphereShape(0.5f, false, {1.0f, 0.0f, 0.0f})};
     d.shapes[0].user = &leftFoot;
     d.shapes[1].user = &rightFoot;
     BodyId body = world.createBody(d);
-    for (int i = 0; i < 20; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 20; ++i) world.step(kStep);
     std::vector<void*> feet;
     for (const ContactEvent& e : world.events()) {
         EXPECT_EQ(e.kind, K::CollisionStay);
@@ -327,13 +302,13 @@ TEST(PhysicsContacts, SameInputsGiveTheSameRun) {
         for (int s = 0; s < 200; ++s) {
             world.step(kStep);
             for (const ContactEvent& e : world.events())
-                trace.insert(trace.end(), {float(e.kind), float(e.bodyA), float(e.bodyB),
-                                           e.point.x, e.point.y, e.point.z});
+                trace.insert(trace.end(),
+                             {float(e.kind), float(e.bodyA), float(e.bodyB), e.point.x, e.point.y, e.point.z});
         }
         for (BodyId id : ids) {
             Pose p = world.getPose(id);
-            trace.insert(trace.end(), {p.position.x, p.position.y, p.position.z, p.rotation.w,
-                                       p.rotation.x, p.rotation.y, p.rotation.z});
+            trace.insert(trace.end(), {p.position.x, p.position.y, p.position.z, p.rotation.w, p.rotation.x,
+                                       p.rotation.y, p.rotation.z});
         }
         return trace;
     };
@@ -349,11 +324,9 @@ TEST(PhysicsContacts, RestingPileFallsAsleep) {
     std::vector<BodyId> balls;
     for (int i = 0; i < 100; ++i)
         balls.push_back(addBall(world, {float(i % 10) - 4.5f, 0.5f, float(i / 10) - 4.5f}, 0.45f));
-    for (int i = 0; i < 150; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 150; ++i) world.step(kStep);
     int sleeping = 0;
-    for (BodyId b : balls)
-        sleeping += world.isSleeping(b) ? 1 : 0;
+    for (BodyId b : balls) sleeping += world.isSleeping(b) ? 1 : 0;
     EXPECT_EQ(sleeping, 100);
     EXPECT_EQ(world.events().size(), 100u);
 }

@@ -40,13 +40,12 @@ TEST_P(PhysicsForceModes, VelocityChangesAsTheModeSays) {
     EXPECT_NEAR(world.getPose(box).position.x, c.after * 3.0f * kStep, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PhysicsForceModes,
-    ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.0f, 10.0f / 2.0f * kStep},
-                      ForceCase{"Acceleration", ForceMode::Acceleration, 0.0f, 10.0f * kStep},
-                      ForceCase{"Impulse", ForceMode::Impulse, 5.0f, 5.0f},
-                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f, 10.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForceModes,
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.0f, 10.0f / 2.0f * kStep},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 0.0f, 10.0f * kStep},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 5.0f, 5.0f},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f, 10.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsMotion, ForceRepeatedEveryStepAccumulates) {
     PhysicsWorld world;
@@ -66,8 +65,7 @@ TEST(PhysicsMotion, GravityAndDragFollowTheBodySettings) {
         float vy;  // after one step from rest
         float vx;  // after one step from 10 m/s along x
     };
-    for (Case c : {Case{"gravity", true, 0.0f, -9.81f * kStep, 10.0f},
-                   Case{"no gravity", false, 0.0f, 0.0f, 10.0f},
+    for (Case c : {Case{"gravity", true, 0.0f, -9.81f * kStep, 10.0f}, Case{"no gravity", false, 0.0f, 0.0f, 10.0f},
                    Case{"drag 5", false, 5.0f, 0.0f, 10.0f * (1.0f - 5.0f * kStep)},
                    Case{"drag beyond one step", false, 80.0f, 0.0f, 0.0f}}) {
         SCOPED_TRACE(c.name);
@@ -118,8 +116,7 @@ TEST(PhysicsMotion, FrozenPositionAxisStaysPut) {
     d.freezePosition = glm::bvec3(false, true, false);
     BodyId ball = world.createBody(d);
     world.addForce(ball, {3.0f, 3.0f, 0.0f}, ForceMode::VelocityChange);
-    for (int i = 0; i < 10; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 10; ++i) world.step(kStep);
     Pose p = world.getPose(ball);
     EXPECT_EQ(p.position.y, 5.0f);
     EXPECT_NEAR(p.position.x, 1.0f + 3.0f * 10.0f * kStep, 1e-4f);
@@ -130,12 +127,9 @@ TEST(PhysicsMotion, MovedCollidersPushBodiesInTheirWay) {
         SCOPED_TRACE(kind == BodyKind::Kinematic ? "kinematic" : "static");
         PhysicsWorld world;
         addGround(world);
-        BodyId crate = world.createBody(
-            bodyAt(BodyKind::Dynamic, {2.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
-        BodyId pusher =
-            world.createBody(bodyAt(kind, {0.0f, 0.5f, 0.0f}, boxShape({1.0f, 1.0f, 2.0f})));
-        for (int i = 0; i < 150; ++i)
-            world.step(kStep);
+        BodyId crate = world.createBody(bodyAt(BodyKind::Dynamic, {2.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
+        BodyId pusher = world.createBody(bodyAt(kind, {0.0f, 0.5f, 0.0f}, boxShape({1.0f, 1.0f, 2.0f})));
+        for (int i = 0; i < 150; ++i) world.step(kStep);
         ASSERT_TRUE(world.isSleeping(crate));
         // 2 m/s along x for 1.5 s: the pusher ends at x = 3.
         for (int i = 1; i <= 75; ++i) {
@@ -155,20 +149,16 @@ TEST(PhysicsMotion, BallRestingOnAMovedPlatformFalls) {
         BodyKind kind;
         bool teleport;
     };
-    for (Case c : {Case{"static jump", BodyKind::Static, true},
-                   Case{"static move", BodyKind::Static, false},
+    for (Case c : {Case{"static jump", BodyKind::Static, true}, Case{"static move", BodyKind::Static, false},
                    Case{"kinematic move", BodyKind::Kinematic, false}}) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
-        BodyId platform =
-            world.createBody(bodyAt(c.kind, {0.0f, 2.0f, 0.0f}, boxShape({2.0f, 0.2f, 2.0f})));
+        BodyId platform = world.createBody(bodyAt(c.kind, {0.0f, 2.0f, 0.0f}, boxShape({2.0f, 0.2f, 2.0f})));
         BodyId ball = addBall(world, {0.0f, 2.6f, 0.0f});
-        for (int i = 0; i < 150; ++i)
-            world.step(kStep);
+        for (int i = 0; i < 150; ++i) world.step(kStep);
         ASSERT_TRUE(world.isSleeping(ball));
         world.setPose(platform, {10.0f, 2.0f, 0.0f}, glm::quat(1, 0, 0, 0), c.teleport);
-        for (int i = 0; i < 20; ++i)
-            world.step(kStep);
+        for (int i = 0; i < 20; ++i) world.step(kStep);
         EXPECT_LT(world.getPose(ball).position.y, 2.0f);
     }
 }
@@ -176,10 +166,8 @@ TEST(PhysicsMotion, BallRestingOnAMovedPlatformFalls) {
 TEST(PhysicsMotion, TeleportedColliderDoesNotLaunchWhatItLandsBy) {
     PhysicsWorld world;
     addGround(world);
-    BodyId crate = world.createBody(
-        bodyAt(BodyKind::Dynamic, {2.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
-    BodyId wall = world.createBody(
-        bodyAt(BodyKind::Kinematic, {-30.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId crate = world.createBody(bodyAt(BodyKind::Dynamic, {2.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId wall = world.createBody(bodyAt(BodyKind::Kinematic, {-30.0f, 0.5f, 0.0f}, boxShape(glm::vec3(1.0f))));
     world.step(kStep);
     world.setPose(wall, {1.0f, 0.5f, 0.0f}, glm::quat(1, 0, 0, 0), true);
     world.step(kStep);
@@ -192,30 +180,25 @@ TEST(PhysicsMotion, ScaleAndOffsetShapesPlaceTheBodyOnItsShapes) {
     addGround(world);
     // A unit sphere scaled by 2 sitting 1 unit above the owner's origin: its centre is two
     // metres above the owner, so it rests with the owner a metre below the ground's top.
-    BodyDesc d = bodyAt(BodyKind::Dynamic, {0.0f, 3.0f, 0.0f},
-                        sphereShape(0.5f, false, {0.0f, 1.0f, 0.0f}));
+    BodyDesc d = bodyAt(BodyKind::Dynamic, {0.0f, 3.0f, 0.0f}, sphereShape(0.5f, false, {0.0f, 1.0f, 0.0f}));
     d.scale = glm::vec3(2.0f);
     BodyId ball = world.createBody(d);
     EXPECT_NEAR(world.worldCenterOfMass(ball).y, 5.0f, 1e-5f);
-    for (int i = 0; i < 120; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 120; ++i) world.step(kStep);
     EXPECT_NEAR(world.getPose(ball).position.y, -1.0f, 0.02f);
 
     std::vector<ShapeDesc> smaller = {sphereShape(0.5f, false, {0.0f, 1.0f, 0.0f})};
     world.setShapes(ball, smaller, glm::vec3(1.0f));
-    for (int i = 0; i < 60; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 60; ++i) world.step(kStep);
     EXPECT_NEAR(world.getPose(ball).position.y, -0.5f, 0.02f);
 }
 
 TEST(PhysicsMotion, KinematicBodyIgnoresForcesAndGravity) {
     PhysicsWorld world;
-    BodyId k = world.createBody(
-        bodyAt(BodyKind::Kinematic, {0.0f, 4.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId k = world.createBody(bodyAt(BodyKind::Kinematic, {0.0f, 4.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
     world.addForce(k, {0.0f, 100.0f, 0.0f}, ForceMode::Impulse);
     world.setVelocity(k, {1.0f, 0.0f, 0.0f});
-    for (int i = 0; i < 10; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 10; ++i) world.step(kStep);
     EXPECT_EQ(world.getPose(k).position, glm::vec3(0.0f, 4.0f, 0.0f));
     EXPECT_EQ(world.velocity(k), glm::vec3(0.0f));
 }
@@ -229,8 +212,7 @@ TEST(PhysicsMotion, NotANumberInputsAreIgnored) {
     world.setPose(ball, {0.0f, 1.0f, 0.0f}, glm::quat(nan, 0, 0, 0));
     world.addForce(ball, {0.0f, nan, 0.0f}, ForceMode::Impulse);
     world.setVelocity(ball, glm::vec3(nan));
-    for (int i = 0; i < 30; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 30; ++i) world.step(kStep);
     EXPECT_NEAR(world.getPose(ball).position.y, 0.5f, 0.02f);
     EXPECT_EQ(kindsBetween(world.events(), 1, ball), std::vector<ContactKind>{ContactKind::CollisionStay});
 }

@@ -12,8 +12,7 @@ namespace {
 class PhysicsRaycast : public ::testing::Test {
 protected:
     void SetUp() override {
-        zone = world.createBody(
-            bodyAt(BodyKind::Static, {2.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f), true)));
+        zone = world.createBody(bodyAt(BodyKind::Static, {2.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f), true)));
         BodyDesc c = bodyAt(BodyKind::Static, {5.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f)));
         c.user = &crateTag;
         crate = world.createBody(c);
@@ -46,11 +45,9 @@ TEST_F(PhysicsRaycast, HitsTheNearestShapeTheMaskAndTriggerFlagAllow) {
                           Case{"just long enough", 4.6f, kAllLayers, false, &crate, 4.5f},
                           Case{"nothing on the mask", inf, 1u << 7, true, nullptr, 0.0f}}) {
         SCOPED_TRACE(c.name);
-        RaycastHit hit = world.raycast(glm::vec3(0.0f), {2.0f, 0.0f, 0.0f}, c.maxDistance, c.mask,
-                                       c.triggers);
+        RaycastHit hit = world.raycast(glm::vec3(0.0f), {2.0f, 0.0f, 0.0f}, c.maxDistance, c.mask, c.triggers);
         ASSERT_EQ(hit.hit, c.expected != nullptr);
-        if (!c.expected)
-            continue;
+        if (!c.expected) continue;
         EXPECT_EQ(hit.body, *c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         EXPECT_NEAR(hit.point.x, c.distance, 1e-4f);
@@ -61,8 +58,7 @@ TEST_F(PhysicsRaycast, HitsTheNearestShapeTheMaskAndTriggerFlagAllow) {
 }
 
 TEST_F(PhysicsRaycast, RaycastAllListsEveryShapeNearestFirst) {
-    std::vector<RaycastHit> hits = world.raycastAll(glm::vec3(0.0f), {1, 0, 0}, 100.0f,
-                                                    kAllLayers, true);
+    std::vector<RaycastHit> hits = world.raycastAll(glm::vec3(0.0f), {1, 0, 0}, 100.0f, kAllLayers, true);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].body, zone);
     EXPECT_EQ(hits[1].body, crate);
@@ -84,8 +80,7 @@ TEST(PhysicsQueries, RayFindsTheShapeOfACompoundItHits) {
     int head = 0, tail = 0;
     BodyDesc d;
     d.kind = BodyKind::Static;
-    d.shapes = {boxShape(glm::vec3(1.0f), false, {0.0f, 0.0f, 0.0f}),
-                sphereShape(0.5f, false, {0.0f, 3.0f, 0.0f})};
+    d.shapes = {boxShape(glm::vec3(1.0f), false, {0.0f, 0.0f, 0.0f}), sphereShape(0.5f, false, {0.0f, 3.0f, 0.0f})};
     d.shapes[0].user = &tail;
     d.shapes[1].user = &head;
     BodyId body = world.createBody(d);
@@ -103,8 +98,7 @@ TEST(PhysicsQueries, RaySeesWhereAFallingBodyIsNow) {
     PhysicsWorld world;
     BodyId ball = addBall(world, {0.0f, 30.0f, 0.0f});
     // After 1.6 s it falls about 0.3 m per step, far more than the broadphase's slack.
-    for (int i = 0; i < 80; ++i)
-        world.step(kStep);
+    for (int i = 0; i < 80; ++i) world.step(kStep);
     float y = world.getPose(ball).position.y;
     ASSERT_LT(y, 20.0f);
     // Across the lower part of the ball, below where it was at the start of the step.
@@ -116,8 +110,7 @@ TEST(PhysicsQueries, RaySeesWhereAFallingBodyIsNow) {
 
 TEST(PhysicsQueries, RayAgainstAMovedStaticColliderAfterTeleport) {
     PhysicsWorld world;
-    BodyId wall = world.createBody(
-        bodyAt(BodyKind::Static, {5.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId wall = world.createBody(bodyAt(BodyKind::Static, {5.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
     world.step(kStep);
     world.setPose(wall, {0.0f, 0.0f, 8.0f}, glm::quat(1, 0, 0, 0), true);
     EXPECT_FALSE(world.raycast(glm::vec3(0.0f), {1, 0, 0}).hit);
@@ -126,24 +119,20 @@ TEST(PhysicsQueries, RayAgainstAMovedStaticColliderAfterTeleport) {
 
 TEST(PhysicsQueries, OverlapSphereFindsTouchingShapes) {
     PhysicsWorld world;
-    BodyId a = world.createBody(
-        bodyAt(BodyKind::Static, {1.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+    BodyId a = world.createBody(bodyAt(BodyKind::Static, {1.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
     BodyDesc bd = bodyAt(BodyKind::Dynamic, {0.0f, 0.0f, 1.2f}, sphereShape(0.5f));
     bd.useGravity = false;
     BodyId b = world.createBody(bd);
-    BodyId zone = world.createBody(
-        bodyAt(BodyKind::Static, {-1.2f, 0.0f, 0.0f}, sphereShape(0.5f, true)));
+    BodyId zone = world.createBody(bodyAt(BodyKind::Static, {-1.2f, 0.0f, 0.0f}, sphereShape(0.5f, true)));
     world.createBody(bodyAt(BodyKind::Static, {5.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
 
     auto ids = [](const std::vector<OverlapHit>& hits) {
         std::vector<BodyId> out;
-        for (const OverlapHit& h : hits)
-            out.push_back(h.body);
+        for (const OverlapHit& h : hits) out.push_back(h.body);
         return out;
     };
     EXPECT_EQ(ids(world.overlapSphere(glm::vec3(0.0f), 1.0f)), (std::vector<BodyId>{a, b}));
-    EXPECT_EQ(ids(world.overlapSphere(glm::vec3(0.0f), 1.0f, kAllLayers, true)),
-              (std::vector<BodyId>{a, b, zone}));
+    EXPECT_EQ(ids(world.overlapSphere(glm::vec3(0.0f), 1.0f, kAllLayers, true)), (std::vector<BodyId>{a, b, zone}));
     EXPECT_TRUE(world.overlapSphere(glm::vec3(0.0f), 0.2f).empty());
 }
 

@@ -42,27 +42,23 @@ inline BodyId addGround(PhysicsWorld& world, void* user = nullptr) {
     return world.createBody(d);
 }
 
-inline BodyId addBall(PhysicsWorld& world, glm::vec3 position, float radius = 0.5f,
-                      void* user = nullptr) {
+inline BodyId addBall(PhysicsWorld& world, glm::vec3 position, float radius = 0.5f, void* user = nullptr) {
     BodyDesc d = bodyAt(BodyKind::Dynamic, position, sphereShape(radius));
     d.user = user;
     return world.createBody(d);
 }
 
 // The events of one pair of bodies, in either order.
-inline std::vector<ContactKind> kindsBetween(const std::vector<ContactEvent>& events, BodyId x,
-                                             BodyId y) {
+inline std::vector<ContactKind> kindsBetween(const std::vector<ContactEvent>& events, BodyId x, BodyId y) {
     std::vector<ContactKind> kinds;
     for (const ContactEvent& e : events)
-        if ((e.bodyA == x && e.bodyB == y) || (e.bodyA == y && e.bodyB == x))
-            kinds.push_back(e.kind);
+        if ((e.bodyA == x && e.bodyB == y) || (e.bodyA == y && e.bodyB == x)) kinds.push_back(e.kind);
     return kinds;
 }
 
 inline bool mentions(const std::vector<ContactEvent>& events, BodyId id) {
     for (const ContactEvent& e : events)
-        if (e.bodyA == id || e.bodyB == id)
-            return true;
+        if (e.bodyA == id || e.bodyB == id) return true;
     return false;
 }
 

@@ -27,14 +27,15 @@ TEST(ShapeGeometry, ScaleFollowsEachShapeKindsRule) {
         float cylinder;
     };
     for (const Case& c : {
-             Case{"box per axis", shape(ShapeKind::Box), {2.0f, -1.0f, 0.5f},
-                  {1.0f, 1.0f, 0.75f}, 0.5f, 1.0f},
-             Case{"sphere takes the largest axis", shape(ShapeKind::Sphere), {1.0f, 3.0f, 2.0f},
-                  glm::vec3(0.5f), 1.5f, 1.0f},
-             Case{"upright capsule", shape(ShapeKind::Capsule, 1), {2.0f, 2.0f, 1.0f},
-                  glm::vec3(0.5f), 1.0f, 4.0f},
-             Case{"capsule along x", shape(ShapeKind::Capsule, 0), {1.0f, 1.0f, 3.0f},
-                  glm::vec3(0.5f), 1.5f, 0.0f},
+             Case{"box per axis", shape(ShapeKind::Box), {2.0f, -1.0f, 0.5f}, {1.0f, 1.0f, 0.75f}, 0.5f, 1.0f},
+             Case{"sphere takes the largest axis",
+                  shape(ShapeKind::Sphere),
+                  {1.0f, 3.0f, 2.0f},
+                  glm::vec3(0.5f),
+                  1.5f,
+                  1.0f},
+             Case{"upright capsule", shape(ShapeKind::Capsule, 1), {2.0f, 2.0f, 1.0f}, glm::vec3(0.5f), 1.0f, 4.0f},
+             Case{"capsule along x", shape(ShapeKind::Capsule, 0), {1.0f, 1.0f, 3.0f}, glm::vec3(0.5f), 1.5f, 0.0f},
          }) {
         SCOPED_TRACE(c.name);
         ScaledShape s = ShapeGeometry::scale(c.desc, c.scale);

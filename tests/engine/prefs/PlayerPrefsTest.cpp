@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/app/AppRunner.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
 using eng::PlayerPrefs;

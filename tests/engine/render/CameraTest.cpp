@@ -142,7 +142,8 @@ TEST_F(CameraTest, ExplicitMatricesWinOverTheTransformUntilReset) {
     cam->transform()->setPosition({0, 0, -10});
     step();
     EXPECT_EQ(device_->cameras[0].worldToCamera, derivedView);
-    const glm::mat4 want = glm::perspective(glm::radians(60.0f), 1280.0f / 800.0f, cam->nearClipPlane, cam->farClipPlane);
+    const glm::mat4 want =
+        glm::perspective(glm::radians(60.0f), 1280.0f / 800.0f, cam->nearClipPlane, cam->farClipPlane);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(device_->cameras[0].projection[i][j], want[i][j], 1e-5f);
 }

@@ -25,10 +25,13 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xC3", U"\uFFFD"},              // cut short
-        {"\xFF" "a", U"\uFFFD" "a"},      // never valid
+        {"\xC3", U"\uFFFD"},  // cut short
+        {"\xFF"
+         "a",
+         U"\uFFFD"
+         "a"},  // never valid
         {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},
-        {"\xED\xA0\x80", U"\uFFFD"},      // surrogate
+        {"\xED\xA0\x80", U"\uFFFD"},  // surrogate
     };
     for (const Case& c : cases) {
         std::u32string got;
@@ -58,7 +61,8 @@ TEST_F(FontTest, LayoutAlignsLinesByTheAnchorColumn) {
         TextAnchor anchor;
         float secondLineStart;
     };
-    Case cases[] = {{TextAnchor::UpperLeft, 0}, {TextAnchor::MiddleCenter, (longWidth - shortWidth) / 2},
+    Case cases[] = {{TextAnchor::UpperLeft, 0},
+                    {TextAnchor::MiddleCenter, (longWidth - shortWidth) / 2},
                     {TextAnchor::LowerRight, longWidth - shortWidth}};
     for (const Case& c : cases) {
         font_->layout("abcdef\nab", 20, c.anchor, layout);

@@ -138,8 +138,8 @@ TEST_F(GlRenderDeviceTest, RenderTargetShownThroughTheOverlayKeepsRowsTopFirst) 
     device_->drawScreenQuad({0, 0, float(px.x), px.y / 4.0f}, 0, {0, 1, 0, 1});
     Image shot = finish();
     EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height / 2), kRed));
-    EXPECT_TRUE(near(shot.at(1, 1), kBlue));                                  // top row: the texture's clear
-    EXPECT_TRUE(near(shot.at(1, shot.height - 2), {0, 1, 0, 1}));             // bottom row: the band
+    EXPECT_TRUE(near(shot.at(1, 1), kBlue));                       // top row: the texture's clear
+    EXPECT_TRUE(near(shot.at(1, shot.height - 2), {0, 1, 0, 1}));  // bottom row: the band
 }
 
 TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {

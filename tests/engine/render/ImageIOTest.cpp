@@ -16,8 +16,9 @@ Image pattern(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.set(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13), static_cast<uint8_t>(x ^ y),
-                           static_cast<uint8_t>(255 - x)});
+            img.set(x, y,
+                    {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13), static_cast<uint8_t>(x ^ y),
+                     static_cast<uint8_t>(255 - x)});
     return img;
 }
 

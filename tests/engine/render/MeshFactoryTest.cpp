@@ -37,16 +37,47 @@ const double pi = glm::pi<double>();
 std::vector<PrimitiveCase> primitiveCases() {
     return {
         {"cube", [] { return MeshFactory::cube(); }, glm::vec3(-0.5f), glm::vec3(0.5f), true, 1.0, 1e-6},
-        {"box", [] { return MeshFactory::box({2, 3, 4}); }, {-1, -1.5f, -2}, {1, 1.5f, 2}, true, 24.0, 1e-6},
+        {"box",
+         [] {
+             return MeshFactory::box({2, 3, 4});
+         },
+         {-1, -1.5f, -2},
+         {1, 1.5f, 2},
+         true,
+         24.0,
+         1e-6},
         {"sphere", [] { return MeshFactory::sphere(); }, glm::vec3(-0.5f), glm::vec3(0.5f), true,
          4.0 / 3.0 * pi * 0.125, 0.05},
-        {"cylinder", [] { return MeshFactory::cylinder(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true,
-         pi * 0.25 * 2, 0.03},
-        {"capsule", [] { return MeshFactory::capsule(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true,
-         pi * 0.25 * 1 + 4.0 / 3.0 * pi * 0.125, 0.05},
-        {"cone", [] { return MeshFactory::cone(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
-         pi * 0.25 / 3.0, 0.03},
-        {"roof", [] { return MeshFactory::roof({2, 1, 3}); }, {-1, -0.5f, -1.5f}, {1, 0.5f, 1.5f}, true, 3.0, 1e-6},
+        {"cylinder",
+         [] { return MeshFactory::cylinder(); },
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         true,
+         pi * 0.25 * 2,
+         0.03},
+        {"capsule",
+         [] { return MeshFactory::capsule(); },
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         true,
+         pi * 0.25 * 1 + 4.0 / 3.0 * pi * 0.125,
+         0.05},
+        {"cone",
+         [] { return MeshFactory::cone(); },
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
+         true,
+         pi * 0.25 / 3.0,
+         0.03},
+        {"roof",
+         [] {
+             return MeshFactory::roof({2, 1, 3});
+         },
+         {-1, -0.5f, -1.5f},
+         {1, 0.5f, 1.5f},
+         true,
+         3.0,
+         1e-6},
         {"plane", [] { return MeshFactory::plane(); }, {-5, 0, -5}, {5, 0, 5}, false, 0, 0},
         {"quad", [] { return MeshFactory::quad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 0, 0},
     };
@@ -109,7 +140,7 @@ TEST(MeshData, MergeShiftsIndicesAndKeepsColours) {
     EXPECT_EQ(a.indices.size(), ai + b.indices.size());
     EXPECT_EQ(a.indices[ai], b.indices[0] + av);
     ASSERT_EQ(a.colours.size(), a.vertexCount());
-    EXPECT_EQ(a.colours[0], glm::vec4(1));            // the cube had none: white
+    EXPECT_EQ(a.colours[0], glm::vec4(1));  // the cube had none: white
     EXPECT_EQ(a.colours.back(), glm::vec4(1, 0, 0, 1));
 }
 

@@ -32,7 +32,11 @@ TEST(PictureFactory, EveryPictureHasTheRequestedSize) {
     std::vector<Case> cases = {
         {"button", [&] { return PictureFactory::roundedButton(300, 90, green, "PLAY"); }, 300, 90},
         {"tiny button", [&] { return PictureFactory::roundedButton(7, 5, green, "PLAY"); }, 7, 5},
-        {"panel", [] { return PictureFactory::panel(400, 250, glm::vec4(1), {0, 0, 0, 1}); }, 400, 250},
+        {"panel",
+         [] {
+             return PictureFactory::panel(400, 250, glm::vec4(1), {0, 0, 0, 1});
+         },
+         400, 250},
         {"circle", [] { return PictureFactory::circle(33, glm::vec4(1)); }, 33, 33},
         {"round button", [&] { return PictureFactory::roundButton(80, green, IconShape::Pause); }, 80, 80},
         {"arrow", [] { return PictureFactory::arrow(64, 40, ArrowDirection::Down, glm::vec4(1)); }, 64, 40},
@@ -94,9 +98,9 @@ TEST(PictureFactory, TownTexturesTileWithoutSeams) {
         const char* name;
         Image img;
     };
-    Case cases[] = {{"grass", PictureFactory::grass(128)}, {"road", PictureFactory::road(128)},
+    Case cases[] = {{"grass", PictureFactory::grass(128)},      {"road", PictureFactory::road(128)},
                     {"brick", PictureFactory::brick(128, 128)}, {"wood", PictureFactory::wood(128)},
-                    {"water", PictureFactory::water(128)}, {"pavement", PictureFactory::pavement(128)}};
+                    {"water", PictureFactory::water(128)},      {"pavement", PictureFactory::pavement(128)}};
     for (const Case& c : cases) {
         const Image& img = c.img;
         // Step across the wrap (last column to first) compared with steps inside the picture.

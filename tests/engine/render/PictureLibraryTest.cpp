@@ -30,9 +30,7 @@ protected:
         return img.width == PictureLibrary::kPlaceholderSize && img.height == PictureLibrary::kPlaceholderSize &&
                img.at(0, 0) == glm::u8vec4(40, 0, 40, 255) && img.at(8, 0) == glm::u8vec4(255, 0, 255, 255);
     }
-    void write(const std::string& path, const std::string& text) {
-        std::ofstream(path) << text;
-    }
+    void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 };
 
 TEST_F(PictureLibraryTest, UnknownPictureIsAPlaceholderWithOneWarning) {
@@ -133,8 +131,8 @@ TEST_F(PictureLibraryTest, ImageFilesInsideTheDataFolderOnly) {
 
     PictureLibrary::define("ad", {{"kind", "image"}, {"file", data_.path() + "/ad.png"}});
     PictureLibrary::define("outside", {{"kind", "image"}, {"file", elsewhere.path() + "/ad.png"}});
-    PictureLibrary::define("sneaky", {{"kind", "image"}, {"file", data_.path() + "/../" +
-                                                                      elsewhere.path().substr(5) + "/ad.png"}});
+    PictureLibrary::define(
+        "sneaky", {{"kind", "image"}, {"file", data_.path() + "/../" + elsewhere.path().substr(5) + "/ad.png"}});
     PictureLibrary::define("missing", {{"kind", "image"}, {"file", "no_such_file.png"}});
     Log::clear();
     EXPECT_EQ(PictureLibrary::image("ad").width, 3);

@@ -91,8 +91,9 @@ protected:
         t->pixelInset = {0, 0, 20, 20};
         t->color = {0, 0, 1, 1};
         w.createObject("Gui")->AddComponent<CornerGui>();
-        PictureLibrary::define("test_cyan", {{"kind", "gradient"}, {"width", 4}, {"height", 4},
-                                             {"top", {0, 1, 1}}, {"bottom", {0, 1, 1}}});
+        PictureLibrary::define(
+            "test_cyan",
+            {{"kind", "gradient"}, {"width", 4}, {"height", 4}, {"top", {0, 1, 1}}, {"bottom", {0, 1, 1}}});
     }
 
     test::TempDir data_;

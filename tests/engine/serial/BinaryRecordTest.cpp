@@ -37,22 +37,26 @@ BinaryObject sample() {
     BinaryObject o;
     o.className = "Sample";
     o.libraryName = "Lib";
-    o.members = {{"flag", true}, {"count", int32_t{-2}}, {"big", int64_t{1} << 40}, {"ratio", 0.5f},
-                 {"exact", 0.25}, {"label", std::string("rawr")}};
+    o.members = {{"flag", true},  {"count", int32_t{-2}}, {"big", int64_t{1} << 40},
+                 {"ratio", 0.5f}, {"exact", 0.25},        {"label", std::string("rawr")}};
     return o;
 }
 
 }  // namespace
 
 TEST(BinaryRecordWriter, WritesHeaderLibraryClassValuesAndEnd) {
-    const Bytes expected = B{}
-                               .header()
+    const Bytes expected = B{}.header()
                                .library(2, "Lib")
                                .u8({5})
                                .i32(1)
                                .str("Sample")
                                .i32(6)
-                               .str("flag").str("count").str("big").str("ratio").str("exact").str("label")
+                               .str("flag")
+                               .str("count")
+                               .str("big")
+                               .str("ratio")
+                               .str("exact")
+                               .str("label")
                                .u8({0, 0, 0, 0, 0, 1})  // five primitives and a string
                                .u8({1, 8, 9, 11, 6})    // Boolean, Int32, Int64, Single, Double
                                .i32(2)
@@ -61,7 +65,9 @@ TEST(BinaryRecordWriter, WritesHeaderLibraryClassValuesAndEnd) {
                                .u8({0, 0, 0, 0, 0, 1, 0, 0})
                                .u8({0, 0, 0, 0x3f})
                                .u8({0, 0, 0, 0, 0, 0, 0xd0, 0x3f})
-                               .u8({6}).i32(3).str("rawr")
+                               .u8({6})
+                               .i32(3)
+                               .str("rawr")
                                .u8({11})
                                .b;
     EXPECT_EQ(BinaryRecordWriter::write(sample()), expected);
@@ -99,17 +105,36 @@ TEST(BinaryRecordReader, ReadsBackWhatTheWriterWrote) {
 TEST(BinaryRecordReader, ReadsOtherIdsLibrariesSharedMetadataReferencesAndNulls) {
     // Another writer's choices: root id 7, library id 40, a second record of the same class
     // reusing its metadata, a string member by reference, untyped members and a null run.
-    const Bytes stream = B{}
-                             .header(9)
+    const Bytes stream = B{}.header(9)
                              .library(40, "Other.Scripts, Version=2.0.0.0")
-                             .u8({5}).i32(7).str("Pair").i32(2).str("a").str("b").u8({0, 0}).u8({1, 1}).i32(40)
+                             .u8({5})
+                             .i32(7)
+                             .str("Pair")
+                             .i32(2)
+                             .str("a")
+                             .str("b")
+                             .u8({0, 0})
+                             .u8({1, 1})
+                             .i32(40)
                              .u8({1, 0})
-                             .u8({1}).i32(9).i32(7)  // ClassWithId: object 9 shares object 7's layout
+                             .u8({1})
+                             .i32(9)
+                             .i32(7)  // ClassWithId: object 9 shares object 7's layout
                              .u8({0, 1})
-                             .u8({3}).i32(11).str("Named").i32(3).str("x").str("y").str("z").i32(40)
-                             .u8({9}).i32(12)          // x: reference to string 12
-                             .u8({13, 2})              // y and z: a run of two nulls
-                             .u8({6}).i32(12).str("late string")
+                             .u8({3})
+                             .i32(11)
+                             .str("Named")
+                             .i32(3)
+                             .str("x")
+                             .str("y")
+                             .str("z")
+                             .i32(40)
+                             .u8({9})
+                             .i32(12)      // x: reference to string 12
+                             .u8({13, 2})  // y and z: a run of two nulls
+                             .u8({6})
+                             .i32(12)
+                             .str("late string")
                              .u8({11})
                              .b;
     std::string error;

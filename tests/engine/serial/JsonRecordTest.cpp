@@ -42,9 +42,8 @@ struct Outer {
 TEST(JsonRecord, WritesMembersInDeclarationOrder) {
     Outer o;
     const std::string text = eng::record::dump(o);
-    EXPECT_EQ(text,
-              R"({"zeta":"first","alpha":7,"ratio":0.5,"flag":true,"kind":1,"list":[1,2],)"
-              R"("inner":{"level":3,"text":"x"},"many":[]})");
+    EXPECT_EQ(text, R"({"zeta":"first","alpha":7,"ratio":0.5,"flag":true,"kind":1,"list":[1,2],)"
+                    R"("inner":{"level":3,"text":"x"},"many":[]})");
 }
 
 TEST(JsonRecord, ReadsAnyOrderIgnoresUnknownKeepsDefaults) {

@@ -103,8 +103,7 @@ TEST(Ease, OvershootingCurvesLeaveTheRange) {
     EXPECT_LT(extremeOver(EaseType::easeInBack, false), -0.09f);
     EXPECT_GT(extremeOver(EaseType::easeOutElastic, true), 1.3f);
     // The plain curves stay inside 0..1.
-    for (EaseType type :
-         {EaseType::easeInOutCubic, EaseType::easeOutBounce, EaseType::easeInCirc}) {
+    for (EaseType type : {EaseType::easeInOutCubic, EaseType::easeOutBounce, EaseType::easeInCirc}) {
         EXPECT_GE(extremeOver(type, false), 0.0f) << easeTypeName(type);
         EXPECT_LE(extremeOver(type, true), 1.0f) << easeTypeName(type);
     }
@@ -146,8 +145,7 @@ TEST(EaseNames, NamesAndNumbersRoundTrip) {
 }
 
 TEST(LoopTypeNames, NamesAndNumbers) {
-    const std::pair<int, LoopType> rows[] = {
-        {0, LoopType::none}, {1, LoopType::loop}, {2, LoopType::pingPong}};
+    const std::pair<int, LoopType> rows[] = {{0, LoopType::none}, {1, LoopType::loop}, {2, LoopType::pingPong}};
     for (auto [number, type] : rows) {
         EXPECT_EQ(loopTypeFromInt(number), type);
         EXPECT_EQ(loopTypeFromName(loopTypeName(type)), type);

@@ -318,8 +318,7 @@ TEST(TweenRunner, StopByTargetAndKind) {
     }
     EXPECT_EQ(runner.count(&button, TweenKind::move), 2);
     EXPECT_EQ(runner.stop(&button, TweenKind::move), 2);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(runner.isActive(ids[i]), rows[i].survives) << i;
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(runner.isActive(ids[i]), rows[i].survives) << i;
     EXPECT_EQ(runner.stopTarget(&button), 1);
     EXPECT_EQ(runner.stop(nullptr, TweenKind::move), 0);
     EXPECT_EQ(runner.count(), 1);

@@ -93,7 +93,8 @@ TEST_F(ButtonDispatchTest, HiddenAndUnavailableButtons) {
         {"image disabled", [](UIButton* b) { b->GetComponent<UIImage>()->setEnabled(false); }, 0, 1},
         {"image takes no hits", [](UIButton* b) { b->GetComponent<UIImage>()->raycastTarget = false; }, 0, 1},
         {"not interactable: blocks", [](UIButton* b) { b->interactable = false; }, 0, 0},
-        {"canvas disabled", [](UIButton* b) { b->gameObject()->parent()->GetComponent<Canvas>()->setEnabled(false); }, 0, 1},
+        {"canvas disabled", [](UIButton* b) { b->gameObject()->parent()->GetComponent<Canvas>()->setEnabled(false); },
+         0, 1},
     };
     for (const Case& c : cases) {
         world().clear();

@@ -17,7 +17,8 @@ TEST_F(GuiLayoutTest, SizerScalesAgainstReferencePage) {
         int sw, sh;
         float w, h, ew, eh;
     };
-    const Case cases[] = {{1920, 1080, 260, 72, 390, 97.2f}, {1280, 800, 868, 540, 868, 540}, {640, 400, 128, 128, 64, 64}};
+    const Case cases[] = {
+        {1920, 1080, 260, 72, 390, 97.2f}, {1280, 800, 868, 540, 868, 540}, {640, 400, 128, 128, 64, 64}};
     for (const Case& c : cases) {
         Screen::width = c.sw;
         Screen::height = c.sh;

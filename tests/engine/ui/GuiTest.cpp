@@ -57,16 +57,20 @@ TEST_F(GuiTest, OnePassPerInputEventThenLayoutAndRepaint) {
         {"no input", [] {}, {E::Layout, E::Repaint}},
         {"pointer pressed", [&] { Input::queuePointer(p, true); }, {E::MouseDown, E::Layout, E::Repaint}},
         {"pointer released", [&] { Input::queuePointer(p, false); }, {E::MouseUp, E::Layout, E::Repaint}},
-        {"tap within one frame", [&] {
+        {"tap within one frame",
+         [&] {
              Input::queuePointer(p, true);
              Input::queuePointer(p, false);
-         }, {E::MouseDown, E::MouseUp, E::Layout, E::Repaint}},
-        {"two taps within one frame", [&] {
+         },
+         {E::MouseDown, E::MouseUp, E::Layout, E::Repaint}},
+        {"two taps within one frame",
+         [&] {
              for (int i = 0; i < 2; ++i) {
                  Input::queuePointer(p, true);
                  Input::queuePointer(p, false);
              }
-         }, {E::MouseDown, E::MouseDown, E::MouseUp, E::Layout, E::Repaint}},
+         },
+         {E::MouseDown, E::MouseDown, E::MouseUp, E::Layout, E::Repaint}},
         {"key pressed", [] { Input::queueKey("Space", true); }, {E::KeyDown, E::Layout, E::Repaint}},
         {"key held", [] {}, {E::Layout, E::Repaint}},
         {"key released", [] { Input::queueKey("Space", false); }, {E::KeyUp, E::Layout, E::Repaint}},
@@ -102,7 +106,9 @@ TEST_F(GuiTest, ButtonAnswersInTheMouseDownPassInsideItsRectOnly) {
         glm::vec2 gui;
         size_t hits;
     };
-    const Case cases[] = {{"inside", {150, 120}, 1}, {"left of it", {90, 120}, 0}, {"below it", {150, 160}, 0},
+    const Case cases[] = {{"inside", {150, 120}, 1},
+                          {"left of it", {90, 120}, 0},
+                          {"below it", {150, 160}, 0},
                           {"top-left corner", {100, 100}, 1}};
     for (const Case& c : cases) {
         answered.clear();
@@ -150,7 +156,7 @@ TEST_F(GuiTest, MatrixScalesRectanglesFontSizesAndButtonHits) {
     EXPECT_EQ(label.text, "Time");
     EXPECT_EQ(label.min, glm::vec2(20, 60));
     EXPECT_EQ(label.max, glm::vec2(220, 150));
-    EXPECT_FLOAT_EQ(label.fontSize, 60);  // the vertical scale
+    EXPECT_FLOAT_EQ(label.fontSize, 60);          // the vertical scale
     EXPECT_GT(GuiContext::lastVertexCount(), 0);  // it reached Dear ImGui's draw list
 }
 

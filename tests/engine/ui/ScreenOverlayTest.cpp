@@ -61,8 +61,10 @@ protected:
     std::vector<std::string> order() const {
         std::vector<std::string> out;
         for (const auto& call : device_->overlay) {
-            if (call.text) out.push_back(device_->texts[call.index].text);
-            else out.push_back("q" + std::to_string(static_cast<int>(device_->quads[call.index].colour.r)));
+            if (call.text)
+                out.push_back(device_->texts[call.index].text);
+            else
+                out.push_back("q" + std::to_string(static_cast<int>(device_->quads[call.index].colour.r)));
         }
         return out;
     }

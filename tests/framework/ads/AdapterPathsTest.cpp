@@ -38,7 +38,11 @@ const LoadCase kInterstitials[] = {
     {ADS::UNITY, {"Unity Request Loaded"}, {"Unity Request Failed"}, {"Unity Request Loaded"}, {}},
     {ADS::ADMOB, {"Admob Request Loaded"}, {"Admob Request Failed"}, {"Admob Request Loaded"}, {}},
     {ADS::VUNGLE, {"Vungle Request Loaded"}, {"Vungle Request Failed"}, {"Vungle Ad Loaded"}, {}},
-    {ADS::IRONSOURCE, {"IronSource Request Loaded"}, {"IronSource Request Failed"}, {"Ironsource interstial loaded"}, {}},
+    {ADS::IRONSOURCE,
+     {"IronSource Request Loaded"},
+     {"IronSource Request Failed"},
+     {"Ironsource interstial loaded"},
+     {}},
     {ADS::FACEBOOK,
      {"Interstitial ad loaded.", "Facebook Ad Request Loaded"},
      {"Facebook Interstitial ad failed to load with error: No fill"},
@@ -56,12 +60,16 @@ const LoadCase kRewarded[] = {
     {ADS::ADMOB, {"Admob Rewarded Video Request Loaded"}, {"Admob Rewarded Video Request Failed"}, {}, {}},
     {ADS::VUNGLE, {"Vungle Rewarded Ad Loaded"}, {"Vungle Rewarded Ad Failed"}, {}, {}},
     {ADS::IRONSOURCE, {"Ironsource Rewarded Ad Loaded"}, {"Ironsource Rewarded Ad Failed"}, {}, {}},
-    {ADS::FACEBOOK, {"Facebook RewardedVideo ad loaded."}, {"Facebook RewardedVideo ad failed to load with error: No fill"},
-     {}, {}},
+    {ADS::FACEBOOK,
+     {"Facebook RewardedVideo ad loaded."},
+     {"Facebook RewardedVideo ad failed to load with error: No fill"},
+     {},
+     {}},
     {ADS::APPLOVIN,
      {"Applovin Rewarded Ad Loading", "AppLovin Event:::::::::::::LOADEDREWARDED", "Applovin Rewarded Ad Loaded"},
      {"Applovin Rewarded Ad Loading", "AppLovin Event:::::::::::::LOADFAILED", "AppLovin Rewarded Ad Failed"},
-     {}, {}},
+     {},
+     {}},
 };
 
 std::string nameOf(ADS n) { return clientLogName(n); }
@@ -94,7 +102,8 @@ TEST_P(InterstitialPathTest, LoadedShownAndFailed) {
     EXPECT_EQ(platform::ads::AdClient::shownAd(), nameOf(c.network) + " interstitial");
     frames(4);
     EXPECT_EQ(platform::ads::AdClient::shownAd(), "");
-    Names closed = {"ads: " + nameOf(c.network) + " show interstitial", "ads: " + nameOf(c.network) + " close interstitial"};
+    Names closed = {"ads: " + nameOf(c.network) + " show interstitial",
+                    "ads: " + nameOf(c.network) + " close interstitial"};
     EXPECT_TRUE(inOrder(logSince(m), closed));
     EXPECT_TRUE(inOrder(logSince(m), c.closed));
 
@@ -125,9 +134,10 @@ TEST_P(RewardedPathTest, LoadedOrFailed) {
     EXPECT_EQ(mediation().LoadedRewardedAd, fills ? c.network : ADS::NONE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, RewardedPathTest, ::testing::Combine(::testing::ValuesIn(kRewarded), ::testing::Bool()),
-                         [](const auto& info) {
-                             return nameOf(std::get<0>(info.param).network) + (std::get<1>(info.param) ? "_Fills" : "_NoFill");
+INSTANTIATE_TEST_SUITE_P(Networks, RewardedPathTest,
+                         ::testing::Combine(::testing::ValuesIn(kRewarded), ::testing::Bool()), [](const auto& info) {
+                             return nameOf(std::get<0>(info.param).network) +
+                                    (std::get<1>(info.param) ? "_Fills" : "_NoFill");
                          });
 
 enum class Reported { Finished, MiddleClosed, Nothing };
@@ -153,9 +163,13 @@ const OutcomeCase kOutcomes[] = {
     {ADS::IRONSOURCE, "completed", Reported::Finished, {}},
     {ADS::IRONSOURCE, "skipped", Reported::MiddleClosed, {}},
     {ADS::IRONSOURCE, "failed", Reported::Nothing, {}},
-    {ADS::FACEBOOK, "completed", Reported::Finished,
+    {ADS::FACEBOOK,
+     "completed",
+     Reported::Finished,
      {"RewardedVideo ad logged impression.", "Rewarded video ad validated by server", "Rewarded video ad did close."}},
-    {ADS::FACEBOOK, "skipped", Reported::MiddleClosed,
+    {ADS::FACEBOOK,
+     "skipped",
+     Reported::MiddleClosed,
      {"Rewarded video ad not validated, or no response from server", "Rewarded video ad did close."}},
     {ADS::FACEBOOK, "failed", Reported::Nothing, {}},
     {ADS::APPLOVIN, "completed", Reported::Finished, {"AppLovin Event:::::::::::::REWARDAPPROVED"}},
@@ -181,7 +195,9 @@ TEST_P(RewardedOutcomeTest, TheNetworksReportReachesTheBridge) {
     const bool finished = loggedSince(m, "On Rewarded Video Finished:::Revive");
     const bool askedAgain = !rewardedAttempts(m).empty();
     switch (c.reported) {
-        case Reported::Finished: EXPECT_TRUE(finished); break;
+        case Reported::Finished:
+            EXPECT_TRUE(finished);
+            break;
         case Reported::MiddleClosed:
             EXPECT_FALSE(finished);
             EXPECT_TRUE(askedAgain) << "the bridge asks for the next video";
@@ -195,9 +211,8 @@ TEST_P(RewardedOutcomeTest, TheNetworksReportReachesTheBridge) {
     EXPECT_TRUE(inOrder(logSince(m), c.texts));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedOutcomeTest, ::testing::ValuesIn(kOutcomes), [](const auto& info) {
-    return nameOf(info.param.network) + "_" + info.param.outcome;
-});
+INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedOutcomeTest, ::testing::ValuesIn(kOutcomes),
+                         [](const auto& info) { return nameOf(info.param.network) + "_" + info.param.outcome; });
 
 // ---------------------------------------------------------------- each adapter's own rules
 
@@ -231,7 +246,8 @@ TEST_F(AdapterRulesTest, AppLovinLoadFailedBelongsToTheLoadThatRuns) {
     m = mark();
     plugin_->SendMessage("onAppLovinEventReceived", "LOADEDINTER");
     plugin_->SendMessage("onAppLovinEventReceived", "SOMETHINGELSE");
-    EXPECT_EQ(logSince(m), (Names{"AppLovin Event:::::::::::::LOADEDINTER", "AppLovin Event:::::::::::::SOMETHINGELSE"}));
+    EXPECT_EQ(logSince(m),
+              (Names{"AppLovin Event:::::::::::::LOADEDINTER", "AppLovin Event:::::::::::::SOMETHINGELSE"}));
 }
 
 TEST_F(AdapterRulesTest, VungleKeepsOneListenerPerLoadAndPassesPauseOn) {
@@ -274,7 +290,8 @@ TEST_F(AdapterRulesTest, AudienceNetworkMakesAFreshInterstitialAfterEachClose) {
     const size_t m = mark();
     mediation().ShowInterstialAd();
     frames(4);
-    EXPECT_TRUE(inOrder(logSince(m), {"Interstitial activity destroyed without being closed first.", "Game should resume."}));
+    EXPECT_TRUE(
+        inOrder(logSince(m), {"Interstitial activity destroyed without being closed first.", "Game should resume."}));
     world().destroy(plugin_);
     frame();
     EXPECT_TRUE(loggedSince(m, "InterstitialAdTest was destroyed!"));

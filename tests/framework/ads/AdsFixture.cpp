@@ -15,25 +15,39 @@ namespace adstest {
 
 const char* clientClass(ADS n) {
     switch (n) {
-        case ADS::UNITY: return "UnityAdsClient";
-        case ADS::ADMOB: return "AdMobClient";
-        case ADS::VUNGLE: return "VungleClient";
-        case ADS::IRONSOURCE: return "IronSourceClient";
-        case ADS::FACEBOOK: return "AudienceNetworkClient";
-        case ADS::APPLOVIN: return "AppLovinClient";
-        default: return "";
+        case ADS::UNITY:
+            return "UnityAdsClient";
+        case ADS::ADMOB:
+            return "AdMobClient";
+        case ADS::VUNGLE:
+            return "VungleClient";
+        case ADS::IRONSOURCE:
+            return "IronSourceClient";
+        case ADS::FACEBOOK:
+            return "AudienceNetworkClient";
+        case ADS::APPLOVIN:
+            return "AppLovinClient";
+        default:
+            return "";
     }
 }
 
 const char* clientLogName(ADS n) {
     switch (n) {
-        case ADS::UNITY: return "UnityAds";
-        case ADS::ADMOB: return "AdMob";
-        case ADS::VUNGLE: return "Vungle";
-        case ADS::IRONSOURCE: return "ironSource";
-        case ADS::FACEBOOK: return "AudienceNetwork";
-        case ADS::APPLOVIN: return "AppLovin";
-        default: return "";
+        case ADS::UNITY:
+            return "UnityAds";
+        case ADS::ADMOB:
+            return "AdMob";
+        case ADS::VUNGLE:
+            return "Vungle";
+        case ADS::IRONSOURCE:
+            return "ironSource";
+        case ADS::FACEBOOK:
+            return "AudienceNetwork";
+        case ADS::APPLOVIN:
+            return "AppLovin";
+        default:
+            return "";
     }
 }
 

@@ -74,11 +74,10 @@ TEST_F(MediationRulesTest, RewardedShowWithNothingLoadedOrOffline) {
         ADS state;
         const char* toast;
     };
-    for (const Case c : {Case{true, ADS::NONE, "No Ads please try later..."},
-                         Case{true, ADS::LOADING, "No Ads please try later..."},
-                         Case{true, ADS::NEWREQUEST, "No Ads please try later..."},
-                         Case{false, ADS::NONE, "Network Not Available"},
-                         Case{false, ADS::VUNGLE, "Network Not Available"}}) {
+    for (const Case c :
+         {Case{true, ADS::NONE, "No Ads please try later..."}, Case{true, ADS::LOADING, "No Ads please try later..."},
+          Case{true, ADS::NEWREQUEST, "No Ads please try later..."}, Case{false, ADS::NONE, "Network Not Available"},
+          Case{false, ADS::VUNGLE, "Network Not Available"}}) {
         SCOPED_TRACE(c.toast + std::string(" from state ") + std::to_string(static_cast<int>(c.state)));
         plugin().isInternetAvailable = c.online;
         mediation().LoadedRewardedAd = c.state;
@@ -121,9 +120,10 @@ TEST_F(MediationRulesTest, LevelEndInterstitialsShowAfterTheirDelay) {
         float BaseData::AdsDelay::*delay;
         const char* page;
     };
-    for (const Case c : {Case{"ShowLevelCompletedInterstitialAd", &BaseData::AdsDelay::LevelCompletedDelay, "Level_Completed"},
-                         Case{"ShowLevelFailedInterstitialAd", &BaseData::AdsDelay::LevelFailedDelay, "Level_Failed"},
-                         Case{"ShowPauseToHomeInterstitalAd", &BaseData::AdsDelay::LevelCompletedDelay, "Pause_To_Home"}}) {
+    for (const Case c :
+         {Case{"ShowLevelCompletedInterstitialAd", &BaseData::AdsDelay::LevelCompletedDelay, "Level_Completed"},
+          Case{"ShowLevelFailedInterstitialAd", &BaseData::AdsDelay::LevelFailedDelay, "Level_Failed"},
+          Case{"ShowPauseToHomeInterstitalAd", &BaseData::AdsDelay::LevelCompletedDelay, "Pause_To_Home"}}) {
         SCOPED_TRACE(c.call);
         BaseData b = record({ADS::APPLOVIN});
         b.AdsDelay = {30, 0.25f, 0.25f};
@@ -177,14 +177,17 @@ TEST_F(MediationRulesTest, ANetworkThatDoesNotAnswerInTimeCountsAsFailed) {
         platform::ads::AdClient& vungle = client(ADS::VUNGLE);
         vungle.latency = 40;  // answers, but after the limit
         const size_t m = mark();
-        if (rewarded) plugin().RequestRewardedVideoAd();
-        else plugin().RequestInterstitial();
+        if (rewarded)
+            plugin().RequestRewardedVideoAd();
+        else
+            plugin().RequestInterstitial();
         frames(29.5f);
         const ADS& state = rewarded ? mediation().LoadedRewardedAd : mediation().LoadedAd;
         EXPECT_EQ(state, ADS::LOADING);
         frames(1);
-        EXPECT_TRUE(loggedSince(m, rewarded ? "Rewarded video request to VUNGLE not answered in time; trying the next network"
-                                            : "Interstitial request to VUNGLE not answered in time; trying the next network"));
+        EXPECT_TRUE(
+            loggedSince(m, rewarded ? "Rewarded video request to VUNGLE not answered in time; trying the next network"
+                                    : "Interstitial request to VUNGLE not answered in time; trying the next network"));
         frames(1);
         EXPECT_EQ(rewarded ? rewardedAttempts(m) : interstitialAttempts(m), (Names{"VUNGLE", "APPLOVIN"}));
         EXPECT_EQ(state, ADS::APPLOVIN);

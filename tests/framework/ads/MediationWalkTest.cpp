@@ -21,17 +21,32 @@ struct WalkCase {
 };
 
 const WalkCase kWalks[] = {
-    {"NormalStartsEveryRequestAtTheTop", ADSHOWINGTYPE::NORMAL, 0, {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB}, false,
+    {"NormalStartsEveryRequestAtTheTop",
+     ADSHOWINGTYPE::NORMAL,
+     0,
+     {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB},
+     false,
      {{"VUNGLE", "UNITY", "ADMOB"}, {"VUNGLE", "UNITY", "ADMOB"}}},
-    {"RotationalStartsOneEntryOn", ADSHOWINGTYPE::ROTATIONAL, 0, {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB}, true,
+    {"RotationalStartsOneEntryOn",
+     ADSHOWINGTYPE::ROTATIONAL,
+     0,
+     {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB},
+     true,
      {{"VUNGLE"}, {"UNITY"}, {"ADMOB"}, {"VUNGLE"}}},
-    {"BackupRotationalTriesPrimariesThenBackups", ADSHOWINGTYPE::BACKUP_ROTATIONAL, 2,
-     {ADS::IRONSOURCE, ADS::FACEBOOK, ADS::VUNGLE, ADS::APPLOVIN}, false,
+    {"BackupRotationalTriesPrimariesThenBackups",
+     ADSHOWINGTYPE::BACKUP_ROTATIONAL,
+     2,
+     {ADS::IRONSOURCE, ADS::FACEBOOK, ADS::VUNGLE, ADS::APPLOVIN},
+     false,
      {{"IRONSOURCE", "FACEBOOK", "VUNGLE", "APPLOVIN"},
       // The first pass ended pointing at ironSource; the next starts at the second primary.
       {"FACEBOOK", "IRONSOURCE", "VUNGLE", "APPLOVIN"}}},
-    {"BackupRotationalWithoutPrimariesWalksAsNormal", ADSHOWINGTYPE::BACKUP_ROTATIONAL, 0,
-     {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB}, false, {{"VUNGLE", "UNITY", "ADMOB"}, {"VUNGLE", "UNITY", "ADMOB"}}},
+    {"BackupRotationalWithoutPrimariesWalksAsNormal",
+     ADSHOWINGTYPE::BACKUP_ROTATIONAL,
+     0,
+     {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB},
+     false,
+     {{"VUNGLE", "UNITY", "ADMOB"}, {"VUNGLE", "UNITY", "ADMOB"}}},
 };
 
 class MediationWalkTest : public AdsFixture, public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {};

@@ -94,7 +94,9 @@ protected:
         PlayerPrefs::SetString(GameConstants_Nimbrel::MENUAD_DOWNLOADED, NimbrelAdHandler_Nimbrel::DateText(day));
         PlayerPrefs::SetString(GameConstants_Nimbrel::PreviousAdPkg, package);
     }
-    void writeImage(const std::string& bytes) { std::ofstream(NimbrelAdHandler_Nimbrel::ImagePath(), std::ios::binary) << bytes; }
+    void writeImage(const std::string& bytes) {
+        std::ofstream(NimbrelAdHandler_Nimbrel::ImagePath(), std::ios::binary) << bytes;
+    }
 
     void enterBaseScene() {
         world().loadSceneNow("BaseScene");
@@ -162,9 +164,9 @@ TEST_F(MenuAdTest, StoredDatesReadBackAsWritten) {
 
 struct DownloadCase {
     const char* name;
-    std::string path;      // served path ("" = use the link as given)
+    std::string path;  // served path ("" = use the link as given)
     std::string body;
-    bool secure;           // the configured link is https
+    bool secure;  // the configured link is https
     bool replaces;
 };
 
@@ -192,7 +194,8 @@ TEST_F(MenuAdTest, OnlyAGoodPictureReplacesTheStoredImage) {
         EXPECT_EQ(PlayerPrefs::HasKey(GameConstants_Nimbrel::MENUAD_DOWNLOADED), c.replaces)
             << "only a completed download counts for the day";
         bool failedLine = false;
-        for (const std::string& l : logSince(m)) failedLine = failedLine || l.rfind("Menu ad download failed: ", 0) == 0;
+        for (const std::string& l : logSince(m))
+            failedLine = failedLine || l.rfind("Menu ad download failed: ", 0) == 0;
         EXPECT_EQ(failedLine, !c.replaces);
         // Fetched over the address as configured: a secure one is never asked over plain http.
         EXPECT_EQ(server.hits(c.path), c.secure ? 0 : 1);
@@ -267,7 +270,7 @@ struct WalkCase {
     bool imageFile;
     bool installed;
     bool excluded;
-    const char* shows;  // "admob", "image" or "" (straight into the game)
+    const char* shows;                 // "admob", "image" or "" (straight into the game)
     const char* storedImage = "good";  // "good", "broken" or "huge" (larger than 5 MB)
 };
 

@@ -89,7 +89,8 @@ TEST(GameDataFile, BytesFollowTheRecordLayoutForEveryFieldCombination) {
 
 TEST(GameDataFile, ReadsAFileWrittenWithAnotherLibraryAndOtherIds) {
     std::string error;
-    auto d = GameData::FromBinary(expectedFile(true, false, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral", 7, 31), error);
+    auto d = GameData::FromBinary(expectedFile(true, false, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral", 7, 31),
+                                  error);
     ASSERT_TRUE(d) << error;
     EXPECT_TRUE(d->isPromoCodeApplied);
     EXPECT_FALSE(d->isRated);

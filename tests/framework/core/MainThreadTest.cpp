@@ -70,10 +70,12 @@ TEST_F(MainThreadTest, WorkQueuedWhileDrainingRunsInTheSamePass) {
         record("outer");
         MainThread::Call([this] { record("inner"); });
     });
-    MainThread::Call([this](std::any) {
-        record("call");
-        MainThread::Call([this](std::any p) { record(std::any_cast<std::string>(p)); }, std::string("nested call"));
-    }, {});
+    MainThread::Call(
+        [this](std::any) {
+            record("call");
+            MainThread::Call([this](std::any p) { record(std::any_cast<std::string>(p)); }, std::string("nested call"));
+        },
+        {});
     MainThread::drain();
     EXPECT_EQ(ran, (std::vector<std::string>{"call", "nested call", "outer", "inner"}));
 }
@@ -97,7 +99,8 @@ TEST_F(MainThreadTest, AFailingCallIsContainedAndTheLaterOnesStillRun) {
     EXPECT_EQ(ran, (std::vector<std::string>{"before", "after"}));
     EXPECT_EQ(MainThread::pendingCalls() + MainThread::pendingFunctions(), 0u);
     int failures = 0;
-    for (const auto& l : eng::Log::since(logBefore + 1)) failures += l.text.find("a queued call failed") != std::string::npos;
+    for (const auto& l : eng::Log::since(logBefore + 1))
+        failures += l.text.find("a queued call failed") != std::string::npos;
     EXPECT_EQ(failures, 2);
 }
 

@@ -64,8 +64,10 @@ TEST_F(ServerDataLoadTest, WhateverTheServerSendsTheStartUpGoesOn) {
         std::function<void(fwtest::TestServer&, const std::string&)> serve;
     };
     const Case cases[] = {
-        {"truncated", [](fwtest::TestServer& s, const std::string& p) { s.text(p, R"({"MenuAds":[1],"Promo":{"Promo)"); }},
-        {"an HTML error page", [](fwtest::TestServer& s, const std::string& p) {
+        {"truncated",
+         [](fwtest::TestServer& s, const std::string& p) { s.text(p, R"({"MenuAds":[1],"Promo":{"Promo)"); }},
+        {"an HTML error page",
+         [](fwtest::TestServer& s, const std::string& p) {
              s.text(p, "<html><body><h1>502 Bad Gateway</h1></body></html>", 200, "text/html");
          }},
         {"a 500 status with a document", [](fwtest::TestServer& s, const std::string& p) { s.text(p, kBase, 500); }},

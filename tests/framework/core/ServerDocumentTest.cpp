@@ -44,7 +44,8 @@ TEST(ServerDocument, MemberOrderAndExtraMembersDoNotMatter) {
     EXPECT_EQ(b->InterstitialAdsShowingType, ADSHOWINGTYPE::BACKUP_ROTATIONAL);
     EXPECT_FLOAT_EQ(b->AdsDelay.LevelFailedDelay, 2.5f);
 
-    auto c = CommonData::Parse(R"({"MoreGames":"Nimbrel Games","zzz":true,"MenuAd":{"NimbrelAd":{"PackageName":"com.x.y"}}})");
+    auto c = CommonData::Parse(
+        R"({"MoreGames":"Nimbrel Games","zzz":true,"MenuAd":{"NimbrelAd":{"PackageName":"com.x.y"}}})");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->MoreGames, "Nimbrel Games");
     EXPECT_EQ(c->MenuAd.NimbrelAd.PackageName, "com.x.y");
@@ -100,19 +101,21 @@ TEST(ServerDocument, TextsThatAreNotADocumentAreRefused) {
 
 TEST(ServerDocument, WrittenWithTheMembersInTheirOrder) {
     const BaseData d = BaseData::CreateDefault();
-    EXPECT_EQ(memberNames(d.ToDocument()),
-              (std::vector<std::string>{"InterstitialAdsShowingType", "RewardedAdsShowingType",
-                                        "BackupRotationalInterstitialAdsCount", "BackupRotationalRewardedAdsCount",
-                                        "MenuAds", "VideoAds", "RewardVideoAds", "InterstitialAds", "Promo", "Share",
-                                        "RatePopUp", "SharePopUp", "AdsDelay", "isBannerAdAvailable",
-                                        "isMiniBannerAdAvailable"}));
-    EXPECT_EQ(memberNames(d.ToDocument()["RatePopUp"]), (std::vector<std::string>{"isEnabled", "levelNumbers", "message", "Coins"}));
+    EXPECT_EQ(
+        memberNames(d.ToDocument()),
+        (std::vector<std::string>{"InterstitialAdsShowingType", "RewardedAdsShowingType",
+                                  "BackupRotationalInterstitialAdsCount", "BackupRotationalRewardedAdsCount", "MenuAds",
+                                  "VideoAds", "RewardVideoAds", "InterstitialAds", "Promo", "Share", "RatePopUp",
+                                  "SharePopUp", "AdsDelay", "isBannerAdAvailable", "isMiniBannerAdAvailable"}));
+    EXPECT_EQ(memberNames(d.ToDocument()["RatePopUp"]),
+              (std::vector<std::string>{"isEnabled", "levelNumbers", "message", "Coins"}));
     BaseData v;
     v.version = BaseData::Version{"1.0", std::nullopt};
     EXPECT_EQ(v.ToDocument()["version"].dump(), R"({"armv7":"1.0"})");
 
     const CommonData c = CommonData::CreateDefault();
-    EXPECT_EQ(memberNames(c.ToDocument()), (std::vector<std::string>{"MenuAd", "ExitPage", "MoreGames", "MiniMoreGames"}));
+    EXPECT_EQ(memberNames(c.ToDocument()),
+              (std::vector<std::string>{"MenuAd", "ExitPage", "MoreGames", "MiniMoreGames"}));
     EXPECT_EQ(memberNames(c.ToDocument()["MenuAd"]), (std::vector<std::string>{"excludeMenuAds", "NimbrelAd"}));
     EXPECT_EQ(memberNames(c.ToDocument()["MenuAd"]["NimbrelAd"]),
               (std::vector<std::string>{"Landscape_Link", "Portrait_Link", "PackageName"}));

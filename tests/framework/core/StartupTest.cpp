@@ -22,7 +22,8 @@
 
 namespace {
 
-const std::string kCommon = R"({"MoreGames":"com.nimbrel.pterodash","ExitPage":{"Landscape_Link":"","Portrait_Link":""}})";
+const std::string kCommon =
+    R"({"MoreGames":"com.nimbrel.pterodash","ExitPage":{"Landscape_Link":"","Portrait_Link":""}})";
 
 std::string baseDoc(const std::string& menuAds = "[1]", const std::string& version = "",
                     const std::string& interstitials = "[3,1,2]") {
@@ -36,7 +37,10 @@ const std::string kUpdateDialog =
 
 class StartupTest : public fwtest::FrameworkFixture {
 protected:
-    void offline() { set("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:" + std::to_string(fwtest::refusedPort()) + "/\""); }
+    void offline() {
+        set("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:" + std::to_string(fwtest::refusedPort()) +
+            "/\"");
+    }
     PluginManager* plugin() const { return PluginManager::Instance; }
     int logIndex(const std::string& text) const {
         const auto lines = log();
@@ -106,7 +110,7 @@ TEST_F(StartupTest, TheInternetCheckGivesUpOnlyPastTenSecondsOfFrameTime) {
         float dt;
         int framesBeforeAnswer;  // -1: never answers
         bool connected;
-        int decidedBy;           // frames after which the outcome is known
+        int decidedBy;  // frames after which the outcome is known
     };
     const Case cases[] = {
         {0.1f, 99, true, 100},   // answered after 9.9 s
@@ -166,9 +170,9 @@ TEST_F(StartupTest, ServerTimeAndCurrentDateTime) {
 
 TEST_F(StartupTest, ATimeTextOfTheWrongFormStoresNoTime) {
     int n = 0;
-    for (const char* text : {"2020-02-01 03:04:05", "01-02-2020", "01-02-2020#03:04", "32-01-2020#00:00:00",
-                             "01-13-2020#00:00:00", "01-02-2020#24:00:00", "aa-bb-cccc#dd:ee:ff", "",
-                             "<html>time</html>", "01-02-2020#03:04:05#06"}) {
+    for (const char* text :
+         {"2020-02-01 03:04:05", "01-02-2020", "01-02-2020#03:04", "32-01-2020#00:00:00", "01-13-2020#00:00:00",
+          "01-02-2020#24:00:00", "aa-bb-cccc#dd:ee:ff", "", "<html>time</html>", "01-02-2020#03:04:05#06"}) {
         SCOPED_TRACE(text);
         serveOnline(kCommon, baseDoc());
         const std::string path = "/time/" + std::to_string(++n);  // the server answers a path by its first route
@@ -276,7 +280,7 @@ TEST_F(StartupTest, MenuAdPreparationByTheFirstMenuAdsEntry) {
         int nimbrelTries, admobTries;
     };
     const Case cases[] = {
-        {"[1]", "[2]", 0, 0},     // UNITY: BaseScene at once
+        {"[1]", "[2]", 0, 0},  // UNITY: BaseScene at once
         {"[]", "[2]", 0, 0},
         {"[0,2]", "[3,1]", 1, 0},  // NIMBREL: the image step (missing here), no AdMob interstitial
         {"[0]", "[3,2]", 1, 1},    // NIMBREL with AdMob among the interstitials: created at the end

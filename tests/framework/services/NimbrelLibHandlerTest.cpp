@@ -24,10 +24,13 @@ protected:
     // Starts the game online (or offline) and runs the start-up into the game.
     void start(bool online = true) {
         const std::string common = R"({"MoreGames":"com.nimbrel.pterodash","ExitPage":{"Landscape_Link":")" +
-                                   server.url("/exit.html") + R"(","Portrait_Link":")" + server.url("/exit_portrait.html") + R"("}})";
+                                   server.url("/exit.html") + R"(","Portrait_Link":")" +
+                                   server.url("/exit_portrait.html") + R"("}})";
         serveOnline(common, kBase);
         server.text("/exit.html", "<title>Leaving?</title><a data-action=\"close\">Exit</a>", 200, "text/html");
-        if (!online) set("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:" + std::to_string(fwtest::refusedPort()) + "/\"");
+        if (!online)
+            set("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:" + std::to_string(fwtest::refusedPort()) +
+                "/\"");
         startInit();
         ASSERT_TRUE(runStartup());
         bridge = NimbrelLibHandler_Nimbrel::Instance;
@@ -84,19 +87,20 @@ TEST_F(NimbrelLibTest, OperationsSendTheirMethodsAndArgumentsInOrder) {
     bridge->SetLocalNotification(3, 86400000LL, "Come back and smash!");
     bridge->CancelNotification(3);
     EXPECT_TRUE(bridge->IsGameAlreadyInstalled("com.whatsapp") == false);
-    EXPECT_EQ(newCalls(), (std::vector<std::string>{
-                              "showMessage(Hello)",
-                              "showLoading(Loading, Wait)",
-                              "dismissLoading()",
-                              "showAlertDialog(Dino Smash, Enter PromoCode, Apply, Cancel, true)",
-                              "showAlertDialog(Dino Smash, Code?, Go, Back, true)",
-                              "hideIcon(5, 10)",
-                              "unHideIcon()",
-                              "SetNotification(3, 86400000, Dino Smash, Come back and smash!, ic_onesignal_large_icon_default, "
-                              "ic_stat_onesignal_default, com.nimbrel.dinosmash, channel_id)",
-                              "CancelNotification(3)",
-                              "isAppInstalled(com.whatsapp)",
-                          }));
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{
+                  "showMessage(Hello)",
+                  "showLoading(Loading, Wait)",
+                  "dismissLoading()",
+                  "showAlertDialog(Dino Smash, Enter PromoCode, Apply, Cancel, true)",
+                  "showAlertDialog(Dino Smash, Code?, Go, Back, true)",
+                  "hideIcon(5, 10)",
+                  "unHideIcon()",
+                  "SetNotification(3, 86400000, Dino Smash, Come back and smash!, ic_onesignal_large_icon_default, "
+                  "ic_stat_onesignal_default, com.nimbrel.dinosmash, channel_id)",
+                  "CancelNotification(3)",
+                  "isAppInstalled(com.whatsapp)",
+              }));
 }
 
 TEST_F(NimbrelLibTest, ProcessorFamilyIsTheFirstThreeLettersUpperCased) {
@@ -115,8 +119,8 @@ TEST_F(NimbrelLibTest, DialogAnswersActByTheDialogShown) {
         NativeDialogType type;
         const char* answer;
         bool quits;
-        const char* url;             // store address opened, "" for none
-        const char* nativeCall;      // call made in answer, "" for none
+        const char* url;         // store address opened, "" for none
+        const char* nativeCall;  // call made in answer, "" for none
         bool rated;
         NativeDialogType typeAfter;
     };
@@ -126,7 +130,9 @@ TEST_F(NimbrelLibTest, DialogAnswersActByTheDialogShown) {
         {T::EXITPAGE, "no", false, "", "", false, T::EXITPAGE},
         {T::EXITPAGE, "Yes", false, "", "", false, T::EXITPAGE},
         {T::PROMOPAGE, "yes", false, "", "", false, T::PROMOPAGE},
-        {T::SHAREPOPUP, "yes", false, "", "nativeIntentShare(https://play.google.com/store/apps/details?id=com.nimbrel.dinosmash)", false, T::SHAREPOPUP},
+        {T::SHAREPOPUP, "yes", false, "",
+         "nativeIntentShare(https://play.google.com/store/apps/details?id=com.nimbrel.dinosmash)", false,
+         T::SHAREPOPUP},
         {T::SHAREPOPUP, "no", false, "", "", false, T::SHAREPOPUP},
         {T::RATEPOPUP, "yes", false, "market://details?id=com.nimbrel.dinosmash", "", true, T::RATEPOPUP},
         {T::RATEPOPUP, "no", false, "", "", false, T::RATEPOPUP},
@@ -151,7 +157,7 @@ TEST_F(NimbrelLibTest, DialogAnswersActByTheDialogShown) {
         EXPECT_EQ(eng::Application::openedUrls(),
                   std::string(c.url).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.url});
         EXPECT_EQ(newCalls(), std::string(c.nativeCall).empty() ? std::vector<std::string>{}
-                                                                 : std::vector<std::string>{c.nativeCall});
+                                                                : std::vector<std::string>{c.nativeCall});
         EXPECT_EQ(GameDataHandler::Instance->GameData->isRated, c.rated);
         EXPECT_EQ(bridge->nativeDialogType(), c.typeAfter);
     }
@@ -160,7 +166,8 @@ TEST_F(NimbrelLibTest, DialogAnswersActByTheDialogShown) {
 
 TEST_F(NimbrelLibTest, ReturningFromTheStoreAfterUpdateGoesOnOnce) {
     start();
-    bridge->ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel", NativeDialogType::UPDATEPOPUP);
+    bridge->ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
+                            NativeDialogType::UPDATEPOPUP);
     message("AlertCallback", "yes");
     eng::Application::setPaused(true);
     EXPECT_EQ(bridge->nativeDialogType(), NativeDialogType::UPDATEPOPUP) << "pausing alone changes nothing";
@@ -215,7 +222,8 @@ TEST_F(NimbrelLibTest, SharingOfflineOnlyTellsThePlayer) {
     start(false);
     PluginManager::Instance->NativeShare(NativeShare::FACEBOOK);
     PluginManager::Instance->NativeShare(NativeShare::COMMON);
-    EXPECT_EQ(newCalls(), (std::vector<std::string>{"showMessage(Internet Not Available)", "showMessage(Internet Not Available)"}));
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{"showMessage(Internet Not Available)", "showMessage(Internet Not Available)"}));
 }
 
 TEST_F(NimbrelLibTest, MoreGamesOpensAPackagePageOrAPublisherSearch) {
@@ -224,8 +232,8 @@ TEST_F(NimbrelLibTest, MoreGamesOpensAPackagePageOrAPublisherSearch) {
     PluginManager::Instance->MoreGames();
     setMoreGames("Nimbrel Games");
     PluginManager::Instance->MoreGames();
-    EXPECT_EQ(eng::Application::openedUrls(),
-              (std::vector<std::string>{"market://details?id=com.nimbrel.pterodash", "market://search?q=pub:Nimbrel Games"}));
+    EXPECT_EQ(eng::Application::openedUrls(), (std::vector<std::string>{"market://details?id=com.nimbrel.pterodash",
+                                                                        "market://search?q=pub:Nimbrel Games"}));
 }
 
 TEST_F(NimbrelLibTest, MoreGamesWithoutConfigurationDoesNothing) {
@@ -248,7 +256,8 @@ TEST_F(NimbrelLibTest, BackTwiceOnlineShowsThenHidesTheExitPage) {
 TEST_F(NimbrelLibTest, BackOfflineAsksWhetherToExit) {
     start(false);
     pressBack();
-    EXPECT_EQ(newCalls(), (std::vector<std::string>{"showAlertDialog(Dino Smash, Do you want to exit?, Yes, No, false)"}));
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{"showAlertDialog(Dino Smash, Do you want to exit?, Yes, No, false)"}));
     EXPECT_EQ(bridge->nativeDialogType(), NativeDialogType::EXITPAGE);
     EXPECT_EQ(native->dialogMessage(), "Do you want to exit?");
     native->pressDialogButton(true);
@@ -273,8 +282,8 @@ TEST_F(NimbrelLibTest, ExitPageAnswers) {
     message("WebViewCallback", "com.nimbrel.reefracer");
     message("WebViewCallback", "rateit");
     message("WebViewCallback", "no");
-    EXPECT_EQ(eng::Application::openedUrls(),
-              (std::vector<std::string>{"market://details?id=com.nimbrel.reefracer", "market://details?id=com.nimbrel.dinosmash"}));
+    EXPECT_EQ(eng::Application::openedUrls(), (std::vector<std::string>{"market://details?id=com.nimbrel.reefracer",
+                                                                        "market://details?id=com.nimbrel.dinosmash"}));
     EXPECT_EQ(newCalls(), (std::vector<std::string>{"hideWebView()"}));
     EXPECT_FALSE(eng::Application::quitRequested());
 

@@ -79,7 +79,8 @@ protected:
 TEST_F(NativeStandInTest, CallsAreLoggedAsMethodAndArguments) {
     activity->Call("showMessage", "Hello, dino");
     activity->Call("hideIcon", int32_t{5}, int32_t{10});
-    activity->Call("SetNotification", int32_t{4}, int64_t{60000}, "Title", "Text", "big", "small", "com.x", "channel_id");
+    activity->Call("SetNotification", int32_t{4}, int64_t{60000}, "Title", "Text", "big", "small", "com.x",
+                   "channel_id");
     activity->Call("showAlertDialog", "Dino Smash", "Sure?", "Yes", "No", true);
     activity->Call("dismissLoading");
     EXPECT_EQ(calls(), (std::vector<std::string>{
@@ -220,9 +221,12 @@ TEST_F(NativeStandInTest, TheProcessorFamilyComesFromTheSettingOrTheMachine) {
 TEST_F(NativeStandInTest, NotificationsAreKeptInTheDataFolder) {
     activity->Call("createNotificationChannel", "channel name", "channel_description", "channel_id");
     activity->Call("createNotificationChannel", "channel name", "channel_description", "channel_id");
-    activity->Call("SetNotification", int32_t{1}, int64_t{3600000}, "Dino Smash", "Later", "l", "s", "com.nimbrel.dinosmash", "channel_id");
-    activity->Call("SetNotification", int32_t{2}, int64_t{0}, "Dino Smash", "Now", "l", "s", "com.nimbrel.dinosmash", "channel_id");
-    activity->Call("SetNotification", int32_t{3}, int64_t{3600000}, "Dino Smash", "Kept", "l", "s", "com.nimbrel.dinosmash", "channel_id");
+    activity->Call("SetNotification", int32_t{1}, int64_t{3600000}, "Dino Smash", "Later", "l", "s",
+                   "com.nimbrel.dinosmash", "channel_id");
+    activity->Call("SetNotification", int32_t{2}, int64_t{0}, "Dino Smash", "Now", "l", "s", "com.nimbrel.dinosmash",
+                   "channel_id");
+    activity->Call("SetNotification", int32_t{3}, int64_t{3600000}, "Dino Smash", "Kept", "l", "s",
+                   "com.nimbrel.dinosmash", "channel_id");
     activity->Call("CancelNotification", int32_t{1});
     activity->Call("CancelNotification", int32_t{99});
     step(70);  // a little over a second: due notifications are shown
@@ -248,7 +252,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~PageServer() {
         eng::Net::shutdown();
