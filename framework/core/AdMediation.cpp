@@ -58,12 +58,6 @@ void missing(const char* adapter) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void AdMediation::Awake() { Instance = this; }
-
-void AdMediation::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool AdMediation::online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
 
 const BaseData* AdMediation::config() {

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/ADS.h"
 #include "framework/core/RewardType_Nimbrel.h"
 
@@ -29,10 +29,8 @@ class ClassBuilder;
 }
 struct BaseData;
 
-class AdMediation : public eng::Component {
+class AdMediation : public eng::Singleton<AdMediation> {
 public:
-    static inline AdMediation* Instance = nullptr;
-
     // --- settings
     float requestTimeOut = 30;  // seconds (unscaled frame time) a network has to answer a load
     float menuAdTimeOut = 8;    // longest wait of the start-up for the menu ad (read by its handlers)
@@ -91,9 +89,7 @@ public:
     ADS currentInterstitialNetwork() const;
     ADS currentRewardedNetwork() const;
 
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AdMediation>& c);
     static void resetStatics();
 

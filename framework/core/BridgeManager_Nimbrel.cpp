@@ -5,12 +5,6 @@
 #include "engine/reflect/Registry.h"
 #include "framework/core/PluginManager.h"
 
-void BridgeManager_Nimbrel::Awake() { Instance = this; }
-
-void BridgeManager_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void BridgeManager_Nimbrel::MainThreadOnRewardedFinished(RewardType_Nimbrel placement) {
     if (eng::Time::timeScale == 0) eng::Time::timeScale = 1;
     if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();

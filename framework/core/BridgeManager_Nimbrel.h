@@ -1,7 +1,7 @@
 // The game-side receiver of ad outcomes: the framework calls these hooks and a game puts its
 // reactions here. This game grants nothing for a finished rewarded video beyond resuming time.
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/RewardType_Nimbrel.h"
 
 namespace eng {
@@ -9,10 +9,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class BridgeManager_Nimbrel : public eng::Component {
+class BridgeManager_Nimbrel : public eng::Singleton<BridgeManager_Nimbrel> {
 public:
-    static inline BridgeManager_Nimbrel* Instance = nullptr;
-
     // A rewarded video was watched to the end (on the main thread).
     void MainThreadOnRewardedFinished(RewardType_Nimbrel placement);
     // A rewarded video was closed early or was not completed.
@@ -21,7 +19,5 @@ public:
     void OnFacebookShare(int signIn);
     void OnSignInEvent(bool isSignIn);
 
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<BridgeManager_Nimbrel>& c);
 };

@@ -10,12 +10,6 @@
 
 namespace fs = std::filesystem;
 
-void GameDataHandler::Awake() { Instance = this; }
-
-void GameDataHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void GameDataHandler::OnApplicationPause(bool paused) {
     if (paused && GameData) SetLocalData(GameConstants_Nimbrel::LocalGameDataPath(), *GameData);
 }

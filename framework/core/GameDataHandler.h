@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/GameData.h"
 
 namespace eng {
@@ -14,10 +14,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class GameDataHandler : public eng::Component {
+class GameDataHandler : public eng::Singleton<GameDataHandler> {
 public:
-    static inline GameDataHandler* Instance = nullptr;
-
     // Empty until the first load; other parts change its fields and rely on the next save.
     std::optional<::GameData> GameData;
 
@@ -30,8 +28,6 @@ public:
     void NoInternetLoadGameData();
     void CheckInItSave();
 
-    void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     static void Reflect(eng::ClassBuilder<GameDataHandler>& c);
 

@@ -4,12 +4,6 @@
 #include "engine/net/WebRequest.h"
 #include "engine/reflect/Registry.h"
 
-void InternetHandler::Awake() { Instance = this; }
-
-void InternetHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 eng::RoutineHandle InternetHandler::CheckInternetConnection(std::function<void(bool)> action) {
     return StartCoroutine(check(std::move(action)));
 }

@@ -4,17 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace eng {
 template <class T>
 class ClassBuilder;
 }
 
-class InternetHandler : public eng::Component {
+class InternetHandler : public eng::Singleton<InternetHandler> {
 public:
-    static inline InternetHandler* Instance = nullptr;
-
     std::string probeURL = "https://www.google.com/generate_204";  // a setting; the scene gives it
 
     // Calls action(connected) once, when the probe finished or ran out of time.
@@ -23,8 +21,6 @@ public:
     float timer() const { return timer_; }
     bool failed() const { return failed_; }
 
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<InternetHandler>& c);
 
 private:

@@ -34,12 +34,6 @@ bool reachable() { return eng::Reachability::current() != eng::NetworkReachabili
 
 }  // namespace
 
-void MenuAdHandler_Nimbrel::Awake() { Instance = this; }
-
-void MenuAdHandler_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void MenuAdHandler_Nimbrel::loadLocalData() {
     if (GameDataHandler::Instance) GameDataHandler::Instance->NoInternetLoadGameData();
 }

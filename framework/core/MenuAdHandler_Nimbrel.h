@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace eng {
 template <class T>
@@ -15,9 +15,8 @@ class ClassBuilder;
 class GameObject;
 }  // namespace eng
 
-class MenuAdHandler_Nimbrel : public eng::Component {
+class MenuAdHandler_Nimbrel : public eng::Singleton<MenuAdHandler_Nimbrel> {
 public:
-    static inline MenuAdHandler_Nimbrel* Instance = nullptr;
     static inline bool isAdLoaded = false;
     // The picture name the decoded promotion image is shown under.
     static inline const std::string PictureName = "nimbrel_ad";
@@ -39,9 +38,7 @@ public:
     void RequestInterstitial();
     void Purchase();
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     static void Reflect(eng::ClassBuilder<MenuAdHandler_Nimbrel>& c);
 

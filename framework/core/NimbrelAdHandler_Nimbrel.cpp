@@ -81,12 +81,10 @@ bool NimbrelAdHandler_Nimbrel::ReadImage(const std::string& path, eng::Image& ou
     return eng::ImageIO::decode(bytes, out, error);
 }
 
-void NimbrelAdHandler_Nimbrel::Awake() { Instance = this; }
-
 void NimbrelAdHandler_Nimbrel::OnDestroy() {
     if (download_) download_->cancel();
     download_.reset();
-    if (Instance == this) Instance = nullptr;
+    Singleton::OnDestroy();
 }
 
 bool NimbrelAdHandler_Nimbrel::downloading() const { return download_ && !download_->isDone(); }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace eng {
 template <class T>
@@ -21,9 +21,8 @@ class Download;
 struct Image;
 }  // namespace eng
 
-class NimbrelAdHandler_Nimbrel : public eng::Component {
+class NimbrelAdHandler_Nimbrel : public eng::Singleton<NimbrelAdHandler_Nimbrel> {
 public:
-    static inline NimbrelAdHandler_Nimbrel* Instance = nullptr;
     static constexpr size_t kMaxImageBytes = 5 * 1024 * 1024;
     static inline const std::string ImageFileName = "/nimbrel_ad.jpg";
 
@@ -44,7 +43,6 @@ public:
     // Reads and decodes a promotion image; false for a missing, oversized or broken file.
     static bool ReadImage(const std::string& path, eng::Image& out, std::string* error = nullptr);
 
-    void Awake() override;
     void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<NimbrelAdHandler_Nimbrel>& c);
 

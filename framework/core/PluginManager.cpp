@@ -54,13 +54,9 @@ void forSubtree(eng::GameObject* o, const std::function<bool(eng::GameObject*)>&
 }  // namespace
 
 void PluginManager::Awake() {
-    Instance = this;
+    Singleton::Awake();
     eng::World::current().dontDestroyOnLoad(gameObject());
     Log::error("Persistent data path: " + eng::Application::persistentDataPath());
-}
-
-void PluginManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void PluginManager::Update() { lastShown += eng::Time::deltaTime; }

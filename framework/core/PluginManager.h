@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/MessageArg.h"
 #include "framework/core/RewardType_Nimbrel.h"
 #include "framework/core/ServerTime.h"
@@ -24,10 +24,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class PluginManager : public eng::Component {
+class PluginManager : public eng::Singleton<PluginManager> {
 public:
-    static inline PluginManager* Instance = nullptr;
-
     // Scene settings.
     std::string CommonDataURL;
     std::string BaseDataURL;
@@ -92,7 +90,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<PluginManager>& c);
 
     // Passes an operation to the first other component on or under this object that

@@ -46,12 +46,6 @@ std::shared_ptr<const Record> pick(const char* what, const eng::WebRequest& requ
 
 }  // namespace
 
-void ServerDataHandler::Awake() { Instance = this; }
-
-void ServerDataHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 std::string ServerDataHandler::PackagedPath(const std::string& baseName) {
     return eng::Assets::path("config/" + baseName + ".txt");
 }

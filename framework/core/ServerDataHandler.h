@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/BaseData.h"
 #include "framework/core/CommonData.h"
 
@@ -17,10 +17,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class ServerDataHandler : public eng::Component {
+class ServerDataHandler : public eng::Singleton<ServerDataHandler> {
 public:
-    static inline ServerDataHandler* Instance = nullptr;
-
     std::shared_ptr<const ::CommonData> CommonData;
     std::shared_ptr<const ::BaseData> BaseData;
     bool isInitilized = false;
@@ -37,8 +35,6 @@ public:
     // The packaged copy's path for a base name.
     static std::string PackagedPath(const std::string& baseName);
 
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<ServerDataHandler>& c);
 
 private:

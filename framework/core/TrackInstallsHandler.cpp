@@ -31,12 +31,6 @@ std::string escapeQueryValue(const std::string& text) {
 
 }  // namespace
 
-void TrackInstallsHandler::Awake() { Instance = this; }
-
-void TrackInstallsHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 std::string TrackInstallsHandler::CountURL(const std::string& server, const std::string& packageId) {
     return server + "/gdgbk/installcount.php?gamesid=" + escapeQueryValue(packageId);
 }

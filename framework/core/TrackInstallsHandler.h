@@ -4,17 +4,15 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace eng {
 template <class T>
 class ClassBuilder;
 }
 
-class TrackInstallsHandler : public eng::Component {
+class TrackInstallsHandler : public eng::Singleton<TrackInstallsHandler> {
 public:
-    static inline TrackInstallsHandler* Instance = nullptr;
-
     std::string TrackServer = "https://installs.nimbrel.example";  // scheme and host, no trailing slash
     bool isInitialized = false;
     float timeOut = 10;  // seconds of frame time before the report counts as failed
@@ -23,8 +21,6 @@ public:
     // TrackServer + "/gdgbk/installcount.php?gamesid=" + the package identifier, escaped.
     static std::string CountURL(const std::string& server, const std::string& packageId);
 
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<TrackInstallsHandler>& c);
 
 private:

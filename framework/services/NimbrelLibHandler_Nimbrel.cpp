@@ -19,12 +19,6 @@
 using eng::Application;
 using eng::Log;
 
-void NimbrelLibHandler_Nimbrel::Awake() { Instance = this; }
-
-void NimbrelLibHandler_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void NimbrelLibHandler_Nimbrel::Start() {
     nativeFunctionalities = platform::AndroidJavaObject::create(NativeClassName);
     if (!nativeFunctionalities)

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/services/NativeDialogType.h"
 #include "framework/services/NativeShare.h"
 
@@ -21,9 +21,8 @@ namespace platform {
 class AndroidJavaObject;
 }
 
-class NimbrelLibHandler_Nimbrel : public eng::Component {
+class NimbrelLibHandler_Nimbrel : public eng::Singleton<NimbrelLibHandler_Nimbrel> {
 public:
-    static inline NimbrelLibHandler_Nimbrel* Instance = nullptr;
     static inline const std::string NativeClassName = "com.nimbrel.nativefunctionalities.MainActivity";
     // The store's public address for app pages, used in the link the share chooser gets.
     static inline const std::string StoreWebAddress = "https://play.google.com";
@@ -63,12 +62,10 @@ public:
     NativeDialogType nativeDialogType() const { return nativeDialogType_; }
     bool isWebViewShown() const { return isWebViewShown_; }
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<NimbrelLibHandler_Nimbrel>& c);
 
 private:

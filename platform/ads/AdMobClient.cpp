@@ -4,17 +4,7 @@
 
 namespace platform::ads {
 
-AdMobClient::AdMobClient() : AdClient("AdMob", "AdMob") {}
-
-void AdMobClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void AdMobClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+AdMobClient::AdMobClient() : Singleton("AdMob", "AdMob") {}
 
 void AdMobClient::Reflect(eng::ClassBuilder<AdMobClient>& c) {
     reflectSettings(c);

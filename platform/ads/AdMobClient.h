@@ -3,6 +3,7 @@
 // AdMobBannerView) load and show through. Without this component in the run, every AdMob
 // load fails at once with "AdMob is not available".
 #pragma once
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 
 namespace platform::ads {
@@ -19,13 +20,9 @@ struct Reward {
     double Amount = 1;
 };
 
-class AdMobClient : public AdClient {
+class AdMobClient : public eng::Singleton<AdMobClient, AdClient> {
 public:
-    static inline AdMobClient* Instance = nullptr;
-
     AdMobClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AdMobClient>& c);
 };
 

@@ -4,17 +4,7 @@
 
 namespace platform::ads {
 
-AppLovinClient::AppLovinClient() : AdClient("AppLovin", "AppLovin") {}
-
-void AppLovinClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void AppLovinClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+AppLovinClient::AppLovinClient() : Singleton("AppLovin", "AppLovin") {}
 
 void AppLovinClient::SetSdkKey(const std::string& key) {
     if (AppLovinClient* c = Instance) c->sdkKey_ = key;

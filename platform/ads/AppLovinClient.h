@@ -10,14 +10,13 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 
 namespace platform::ads {
 
-class AppLovinClient : public AdClient {
+class AppLovinClient : public eng::Singleton<AppLovinClient, AdClient> {
 public:
-    static inline AppLovinClient* Instance = nullptr;
-
     static void SetSdkKey(const std::string& key);
     static void InitializeSdk();
     static void SetTestAdsEnabled(const std::string& enabled);
@@ -30,8 +29,6 @@ public:
     static void ShowRewardedInterstitial();
 
     AppLovinClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AppLovinClient>& c);
 
 private:

@@ -2,17 +2,7 @@
 
 namespace platform::ads {
 
-AudienceNetworkClient::AudienceNetworkClient() : AdClient("AudienceNetwork", "Audience Network") {}
-
-void AudienceNetworkClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void AudienceNetworkClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+AudienceNetworkClient::AudienceNetworkClient() : Singleton("AudienceNetwork", "Audience Network") {}
 
 void AudienceNetworkClient::Reflect(eng::ClassBuilder<AudienceNetworkClient>& c) {
     reflectSettings(c);

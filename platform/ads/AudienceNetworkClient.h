@@ -3,19 +3,16 @@
 // show through. `interstitialActivityDestroyed` makes an interstitial's screen go away
 // without a close, as when the system destroys it.
 #pragma once
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 
 namespace platform::ads {
 
-class AudienceNetworkClient : public AdClient {
+class AudienceNetworkClient : public eng::Singleton<AudienceNetworkClient, AdClient> {
 public:
-    static inline AudienceNetworkClient* Instance = nullptr;
-
     bool interstitialActivityDestroyed = false;
 
     AudienceNetworkClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AudienceNetworkClient>& c);
 };
 

@@ -4,17 +4,7 @@
 
 namespace platform::ads {
 
-IronSourceClient::IronSourceClient() : AdClient("ironSource", "ironSource") {}
-
-void IronSourceClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void IronSourceClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+IronSourceClient::IronSourceClient() : Singleton("ironSource", "ironSource") {}
 
 void IronSourceClient::init(const std::string& appKey, const std::vector<std::string>& adUnits) {
     IronSourceClient* c = Instance;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 #include "platform/ads/AdEvent.h"
 
@@ -25,10 +26,8 @@ struct IronSourcePlacement {
     int rewardAmount = 1;
 };
 
-class IronSourceClient : public AdClient {
+class IronSourceClient : public eng::Singleton<IronSourceClient, AdClient> {
 public:
-    static inline IronSourceClient* Instance = nullptr;
-
     float retrySeconds = 10;
 
     // Rewarded video events.
@@ -58,8 +57,6 @@ public:
     static void onApplicationPause(bool paused);
 
     IronSourceClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<IronSourceClient>& c);
     static void resetEvents();
 

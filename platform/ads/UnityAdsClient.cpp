@@ -4,17 +4,7 @@
 
 namespace platform::ads {
 
-UnityAdsClient::UnityAdsClient() : AdClient("UnityAds", "Unity Ads") {}
-
-void UnityAdsClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void UnityAdsClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+UnityAdsClient::UnityAdsClient() : Singleton("UnityAds", "Unity Ads") {}
 
 bool UnityAdsClient::isSupported() { return Instance && Instance->supported; }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 
 namespace platform::ads {
@@ -19,10 +20,8 @@ struct ShowOptions {
     std::function<void(ShowResult)> resultCallback;
 };
 
-class UnityAdsClient : public AdClient {
+class UnityAdsClient : public eng::Singleton<UnityAdsClient, AdClient> {
 public:
-    static inline UnityAdsClient* Instance = nullptr;
-
     bool supported = true;    // what isSupported answers on this "device"
     float retrySeconds = 10;  // wait before a placement without fill loads again
 
@@ -33,8 +32,6 @@ public:
     static void Show(const std::string& placementId, ShowOptions options = {});
 
     UnityAdsClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<UnityAdsClient>& c);
 
 private:

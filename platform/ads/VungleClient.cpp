@@ -4,17 +4,7 @@
 
 namespace platform::ads {
 
-VungleClient::VungleClient() : AdClient("Vungle", "Vungle") {}
-
-void VungleClient::Awake() {
-    AdClient::Awake();
-    Instance = this;
-}
-
-void VungleClient::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    AdClient::OnDestroy();
-}
+VungleClient::VungleClient() : Singleton("Vungle", "Vungle") {}
 
 AdKind VungleClient::kindOf(const std::string& id) const {
     return std::find(rewardedPlacements.begin(), rewardedPlacements.end(), id) != rewardedPlacements.end()

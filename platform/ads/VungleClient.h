@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdClient.h"
 #include "platform/ads/AdEvent.h"
 
@@ -18,10 +19,8 @@ struct AdFinishedEventArgs {
     double TimeWatched = 0;
 };
 
-class VungleClient : public AdClient {
+class VungleClient : public eng::Singleton<VungleClient, AdClient> {
 public:
-    static inline VungleClient* Instance = nullptr;
-
     // Placements the dashboard sets up as rewarded; every other one is an interstitial.
     std::vector<std::string> rewardedPlacements{"REWARDED-4517"};
 
@@ -39,8 +38,6 @@ public:
     static bool isPaused();
 
     VungleClient();
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<VungleClient>& c);
     static void resetEvents();
 

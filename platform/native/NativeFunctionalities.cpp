@@ -66,7 +66,7 @@ std::string labelAfter(const std::string& html, size_t pos) {
 }  // namespace
 
 void NativeFunctionalities::Awake() {
-    Instance = this;
+    Singleton::Awake();
     JavaClassRegistry::install(ClassName, [this] { return std::make_shared<ActivityHandle>(this); });
     JavaClassRegistry::installStatic("java.lang.System",
                                      [this](const std::string& method, const JavaArgs& args) -> JavaValue {
@@ -79,7 +79,7 @@ void NativeFunctionalities::Awake() {
 void NativeFunctionalities::OnDestroy() {
     JavaClassRegistry::remove(ClassName);
     JavaClassRegistry::remove("java.lang.System");
-    if (Instance == this) Instance = nullptr;
+    Singleton::OnDestroy();
 }
 
 JavaValue NativeFunctionalities::call(const std::string& m, const JavaArgs& a) {

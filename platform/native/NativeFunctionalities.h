@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/net/WebRequest.h"
 #include "platform/native/JavaValue.h"
 #include "platform/native/NativeOverlay.h"
@@ -29,10 +29,9 @@ class ClassBuilder;
 
 namespace platform {
 
-class NativeFunctionalities : public eng::Component {
+class NativeFunctionalities : public eng::Singleton<NativeFunctionalities> {
 public:
     static inline const std::string ClassName = "com.nimbrel.nativefunctionalities.MainActivity";
-    static inline NativeFunctionalities* Instance = nullptr;
 
     // Settings.
     std::string osArch;                                           // "os.arch"; empty = the machine's own

@@ -18,12 +18,6 @@ namespace {
 bool startUpScene() { return eng::World::current().sceneIndex() == 0; }
 }  // namespace
 
-void AdmobHandler_Nimbrel::Awake() { Instance = this; }
-
-void AdmobHandler_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void AdmobHandler_Nimbrel::Start() { rewardBasedVideo_ = AdMobRewardBasedVideoAd::Instance(); }
 
 void AdmobHandler_Nimbrel::Initialize() {

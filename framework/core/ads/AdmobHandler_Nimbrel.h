@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/core/ads/RequestPage.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdMobBannerView.h"
@@ -19,10 +19,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class AdmobHandler_Nimbrel : public eng::Component {
+class AdmobHandler_Nimbrel : public eng::Singleton<AdmobHandler_Nimbrel> {
 public:
-    static inline AdmobHandler_Nimbrel* Instance = nullptr;
-
     std::string appID;  // carried, not used
     std::string InterstitialAdID;
     std::string rewardedVideoAdID;
@@ -47,9 +45,7 @@ public:
     void HideMiniBannerView();
     bool IsMiniBannerAdAvailable() const;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AdmobHandler_Nimbrel>& c);
 
 private:

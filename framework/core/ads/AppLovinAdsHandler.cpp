@@ -8,12 +8,6 @@
 using eng::Log;
 using platform::ads::AppLovinClient;
 
-void AppLovinAdsHandler::Awake() { Instance = this; }
-
-void AppLovinAdsHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void AppLovinAdsHandler::Start() {
     AppLovinClient::SetSdkKey(SDK_KEY);
     AppLovinClient::InitializeSdk();

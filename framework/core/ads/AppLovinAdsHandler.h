@@ -5,17 +5,15 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace eng {
 template <class T>
 class ClassBuilder;
 }
 
-class AppLovinAdsHandler : public eng::Component {
+class AppLovinAdsHandler : public eng::Singleton<AppLovinAdsHandler> {
 public:
-    static inline AppLovinAdsHandler* Instance = nullptr;
-
     std::string SDK_KEY;
     std::string InterstitialZoneID;  // carried, not used
     std::string RewardedZoneID;      // carried, not used
@@ -30,9 +28,7 @@ public:
     bool IsPreloadingInterstitial() const { return isPreloadingInterstitial_; }
     bool IsPreloadingRewardedVideo() const { return isPreloadingRewardedVideo_; }
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<AppLovinAdsHandler>& c);
 
 private:

@@ -8,15 +8,13 @@
 using eng::Log;
 using namespace platform::ads;
 
-void FacebookAdsHandler::Awake() { Instance = this; }
-
 void FacebookAdsHandler::OnDestroy() {
     if (interstitialAd_) {
         interstitialAd_->Dispose();
         interstitialAd_.reset();
     }
     Log::error("InterstitialAdTest was destroyed!");
-    if (Instance == this) Instance = nullptr;
+    Singleton::OnDestroy();
 }
 
 void FacebookAdsHandler::Initialize() {

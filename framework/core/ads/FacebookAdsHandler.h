@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "platform/ads/AudienceInterstitialAd.h"
 #include "platform/ads/AudienceRewardedVideoAd.h"
 
@@ -14,10 +14,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class FacebookAdsHandler : public eng::Component {
+class FacebookAdsHandler : public eng::Singleton<FacebookAdsHandler> {
 public:
-    static inline FacebookAdsHandler* Instance = nullptr;
-
     std::string interstitial_placement_id;
     std::string rewarded_placement_id;
 
@@ -29,7 +27,6 @@ public:
     void ShowRewardedVideo();
     bool didClose() const { return didClose_; }
 
-    void Awake() override;
     void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<FacebookAdsHandler>& c);
 

@@ -8,12 +8,6 @@
 using eng::Log;
 using namespace platform::ads;
 
-void IronSourceHandler::Awake() { Instance = this; }
-
-void IronSourceHandler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void IronSourceHandler::Start() {
     using S = IronSourceClient;
     rvOpened_.listen(S::onRewardedVideoAdOpenedEvent, [] {});

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/IronSourceClient.h"
 
@@ -14,10 +14,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class IronSourceHandler : public eng::Component {
+class IronSourceHandler : public eng::Singleton<IronSourceHandler> {
 public:
-    static inline IronSourceHandler* Instance = nullptr;
-
     std::string App_ID;
     bool isInitialized = false;
 
@@ -28,9 +26,7 @@ public:
     void RequestRewardedVideo();
     void ShowRewardedVideo();
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     static void Reflect(eng::ClassBuilder<IronSourceHandler>& c);
 

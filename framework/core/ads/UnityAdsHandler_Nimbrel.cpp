@@ -9,12 +9,6 @@ using eng::Log;
 using platform::ads::ShowResult;
 using platform::ads::UnityAdsClient;
 
-void UnityAdsHandler_Nimbrel::Awake() { Instance = this; }
-
-void UnityAdsHandler_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void UnityAdsHandler_Nimbrel::Initialize() {
     if (UnityAdsClient::isSupported() && !UnityAdsClient::isInitialized()) UnityAdsClient::Initialize(AdID, testMode_);
     isIntialized = true;

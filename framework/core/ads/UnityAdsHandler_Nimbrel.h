@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "platform/ads/UnityAdsClient.h"
 
 namespace eng {
@@ -13,9 +13,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class UnityAdsHandler_Nimbrel : public eng::Component {
+class UnityAdsHandler_Nimbrel : public eng::Singleton<UnityAdsHandler_Nimbrel> {
 public:
-    static inline UnityAdsHandler_Nimbrel* Instance = nullptr;
     static inline const std::string REWARDED_VIDEO = "rewardedVideo";
     static inline const std::string SKIPPABLE_VIDEO = "video";
 
@@ -29,8 +28,6 @@ public:
     void RequestRewardedVideo();
     void ShowRewardedVideo();
 
-    void Awake() override;
-    void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<UnityAdsHandler_Nimbrel>& c);
 
 private:

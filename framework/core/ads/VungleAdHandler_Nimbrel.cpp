@@ -9,12 +9,6 @@ using eng::Log;
 using platform::ads::AdFinishedEventArgs;
 using platform::ads::VungleClient;
 
-void VungleAdHandler_Nimbrel::Awake() { Instance = this; }
-
-void VungleAdHandler_Nimbrel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void VungleAdHandler_Nimbrel::Initialize() {
     initialized_.listen(VungleClient::onInitializeEvent,
                         onMainThread(this, &VungleAdHandler_Nimbrel::HandleInitialized));

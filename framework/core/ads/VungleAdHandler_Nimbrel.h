@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/VungleClient.h"
 
@@ -13,10 +13,8 @@ template <class T>
 class ClassBuilder;
 }
 
-class VungleAdHandler_Nimbrel : public eng::Component {
+class VungleAdHandler_Nimbrel : public eng::Singleton<VungleAdHandler_Nimbrel> {
 public:
-    static inline VungleAdHandler_Nimbrel* Instance = nullptr;
-
     std::string appID;
     std::string RewardedVideoPlacementID = "REWARDED-4517";
     std::string SkippableAdPlacementID = "SKIPPABLE-4518";
@@ -33,8 +31,6 @@ public:
     // Loads waiting for their playable event.
     int pendingPlayableListeners() const { return playableListeners_; }
 
-    void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     static void Reflect(eng::ClassBuilder<VungleAdHandler_Nimbrel>& c);
 
