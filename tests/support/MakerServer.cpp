@@ -17,11 +17,12 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-MakerServer::MakerServer(const std::string& root) {
+MakerServer::MakerServer(const std::string& root, const std::vector<std::string>& extraArgs) {
     std::string program = DS_MAKER_SERVER;
     if (fs::is_directory(program)) program += "/maker-server";
     std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes"};
     if (!root.empty()) args.insert(args.end(), {"--root", root});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -8,7 +8,8 @@ namespace test {
 
 class MakerServer {
 public:
-    explicit MakerServer(const std::string& root = "");
+    // `extraArgs` go to the server's command line as they are (its limits, for instance).
+    explicit MakerServer(const std::string& root = "", const std::vector<std::string>& extraArgs = {});
     ~MakerServer();
     MakerServer(const MakerServer&) = delete;
     MakerServer& operator=(const MakerServer&) = delete;

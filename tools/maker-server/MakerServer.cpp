@@ -1,5 +1,7 @@
 #include "tools/maker-server/MakerServer.h"
 
+#include "tools/maker-server/RequestPath.h"
+
 #include <httplib.h>
 
 #include <ctime>
@@ -20,16 +22,6 @@ std::string contentType(const std::string& ext) {
     return "application/octet-stream";
 }
 
-// A request path as a file under root; empty when it would leave the root.
-std::string fileFor(const std::string& root, const std::string& path) {
-    if (path.empty() || path[0] != '/' || path.find("..") != std::string::npos || path.find('\\') != std::string::npos)
-        return "";
-    const fs::path file = fs::path(root) / path.substr(1);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return "";
-    return file.string();
-}
-
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
         s.replace(p, from.size(), to);
@@ -37,7 +29,8 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 }  // namespace
 
-MakerServer::MakerServer(std::string root) : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {
+MakerServer::MakerServer(std::string root, const ServerLimits& limits)
+    : root_(std::move(root)), server_(std::make_unique<GuardedHttpServer>(limits)) {
     server_->Get("/time.php",
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(timeText(), "text/plain"); });
     server_->Get("/gdgbk/installcount.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -54,34 +47,32 @@ MakerServer::MakerServer(std::string root) : root_(std::move(root)), server_(std
     server_->Get("/gdgbk/installs.php", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(std::to_string(installs(req.get_param_value("gamesid"))), "text/plain");
     });
-    server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string file = fileFor(root_, req.path);
-        if (file.empty()) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string ext = fs::path(file).extension().string();
-        if (ext == ".json" || ext == ".html" || ext == ".txt") replaceAll(body, "{{HOST}}", host());
-        res.set_content(body, contentType(ext).c_str());
-    });
 }
 
 MakerServer::~MakerServer() = default;
 
 int MakerServer::bind(int port) {
-    if (port == 0)
-        port_ = server_->bind_to_any_port("127.0.0.1");
-    else
-        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    // Last, so that every route registered before wins over a file of the same name.
+    server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> file = fileInsideRoot(root_, req.path);
+        if (!file) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        std::ifstream in(*file, std::ios::binary);
+        std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string ext = fs::path(*file).extension().string();
+        if (ext == ".json" || ext == ".html" || ext == ".txt") replaceAll(body, "{{HOST}}", host());
+        res.set_content(body, contentType(ext).c_str());
+    });
+    port_ = server_->bindLoopback(port);
     return port_;
 }
 
 void MakerServer::run() { server_->listen_after_bind(); }
 
-void MakerServer::stop() { server_->stop(); }
+void MakerServer::stop() { server_->stopServing(); }
 
 int MakerServer::installs(const std::string& gameId) const {
     std::lock_guard lock(mutex_);

@@ -1,22 +1,25 @@
 // The maker's web server as the game talks to it, on 127.0.0.1 only: "/time.php" answers the
 // clock as day-month-year "#" hour:minute:second, "/gdgbk/installcount.php?gamesid=ID" counts
-// an install ("/gdgbk/installs.php?gamesid=ID" tells the count), and every other path is a
-// file of the root folder; in .json, .html and .txt files "{{HOST}}" becomes the server's own
-// address, so the documents' links point back at it.
+// an install ("/gdgbk/installs.php?gamesid=ID" tells the count), and every other GET is a
+// file of the root folder (never one outside it); in .json, .html and .txt files "{{HOST}}"
+// becomes the server's own address, so the documents' links point back at it. The limits of
+// GuardedHttpServer apply to every request.
 #pragma once
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
-namespace httplib {
-class Server;
-}
+#include "tools/maker-server/GuardedHttpServer.h"
 
 class MakerServer {
 public:
-    explicit MakerServer(std::string root);
+    explicit MakerServer(std::string root, const ServerLimits& limits = {});
     ~MakerServer();
+
+    // More services register their routes here before bind(); a GET that no route takes is
+    // answered from the root folder.
+    httplib::Server& routes() { return *server_; }
 
     // Binds 127.0.0.1:port (0 = any free port); returns the port, or -1.
     int bind(int port);
@@ -32,7 +35,7 @@ public:
 private:
     std::string root_;
     int port_ = 0;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GuardedHttpServer> server_;
     mutable std::mutex mutex_;
     std::map<std::string, int> installs_;
 };

@@ -1,10 +1,12 @@
 // maker-server: the maker's web server for local runs and tests.
 //   maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]
+//                [--request-seconds S] [--body-limit BYTES]
 //   maker-server --write-promo-image FILE
 // Prints "maker-server: listening on http://127.0.0.1:PORT" once it accepts connections
 // (--port 0 picks a free port) and, with --port-file, writes the port number to FILE.
 // With --until-stdin-closes it stops when its standard input ends, so a test that starts it
-// cannot leave it behind.
+// cannot leave it behind. --request-seconds (10) is the time a request has to arrive whole,
+// --body-limit (1 MiB) the largest request body it takes.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     int port = 8642;
     bool untilStdinCloses = false;
     std::string portFile;
+    ServerLimits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--root" && i + 1 < argc)
@@ -36,6 +39,10 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         else if (a == "--until-stdin-closes")
             untilStdinCloses = true;
+        else if (a == "--request-seconds" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
+            limits.requestSeconds = std::atof(argv[++i]);
+        else if (a == "--body-limit" && i + 1 < argc && std::atoll(argv[i + 1]) > 0)
+            limits.bodyBytes = static_cast<size_t>(std::atoll(argv[++i]));
         else if (a == "--port-file" && i + 1 < argc)
             portFile = argv[++i];
         else if (a == "--write-promo-image" && i + 1 < argc)
@@ -43,11 +50,12 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]\n"
+                         "                    [--request-seconds S] [--body-limit BYTES]\n"
                          "       maker-server --write-promo-image FILE\n");
             return 2;
         }
     }
-    MakerServer server(root);
+    MakerServer server(root, limits);
     const int bound = server.bind(port);
     if (bound < 0) {
         std::fprintf(stderr, "maker-server: cannot listen on 127.0.0.1:%d\n", port);
