@@ -48,6 +48,8 @@ void LevelSelection::InputActions() {
         if (!t || !t->gameObject()->activeInHierarchy() || !tappedThisFrame(t)) continue;
         OneShotSound::play("Button");
         PlayerPrefs::SetInt(PrefKeys::Level, k);
+        // The level scene shows level 1's help panel by this name, as it does for a level button.
+        levelname = "level" + std::to_string(k);
         LoadLevel();
     }
 }

@@ -23,7 +23,7 @@ public:
     int buildTexPageWidth = 1280;
     int buildTexPageHeight = 800;
 
-    // "level" + the number chosen through a level button; empty until then.
+    // "level" + the number last chosen, on the grid or through a level button; empty until then.
     static inline std::string& levelname = FrontEndChoices::levelname;
 
     // The highest playable level: "LevelUnlock", never below 1.

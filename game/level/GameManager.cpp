@@ -78,6 +78,17 @@ void GameManager::Start() {
 
     LevelTarget = target1 + target2 + target3 + target4;
     ShowTarget();
+    ShowTimeLimit();
+}
+
+void GameManager::ShowTimeLimit() {
+    float seconds = TimeManager::guiTime;  // a level outside the table keeps the time it has
+    TimeManager::limitFor(PlayerPrefs::GetInt(PrefKeys::Level), seconds);
+    const std::string shown = TimeManager::clockText(seconds);
+    setText(timetext.get(), shown);
+    setFont(timetext.get(), Screen::width / 35);
+    if (TimeManager* timer = GetComponent<TimeManager>())
+        if (timer->Time_Text) timer->Time_Text->text = shown;
 }
 
 void GameManager::Update() { InputActions(); }
@@ -109,7 +120,8 @@ void GameManager::ShowTarget() {
 }
 
 void GameManager::setTargetTexts(bool shown) {
-    for (GUIText* t : {treestext.get(), villlastext.get(), enemytext.get(), carstext.get(), totaltext.get()})
+    for (GUIText* t :
+         {treestext.get(), villlastext.get(), enemytext.get(), carstext.get(), totaltext.get(), timetext.get()})
         ShowHide::set(t, shown);
 }
 
@@ -151,6 +163,7 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.field("enemytext", &GameManager::enemytext);
     c.field("carstext", &GameManager::carstext);
     c.field("totaltext", &GameManager::totaltext);
+    c.field("timetext", &GameManager::timetext);
     c.field("TargetIcon", &GameManager::TargetIcon);
     c.field("TimeFrame", &GameManager::TimeFrame);
     c.field("ScoreFrame", &GameManager::ScoreFrame);
@@ -165,6 +178,7 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.method("CheckLevelComplete", &GameManager::CheckLevelComplete);
     c.method("FinishLevel", &GameManager::FinishLevel);
     c.method("ShowTarget", &GameManager::ShowTarget);
+    c.method("ShowTimeLimit", &GameManager::ShowTimeLimit);
     c.staticField("target1", &target1, 0);
     c.staticField("target2", &target2, 0);
     c.staticField("target3", &target3, 0);

@@ -21,6 +21,8 @@ public:
 
     eng::Ref<eng::GUIText> ScoreHUD, DestoyrdText, TotalTargetText;
     eng::Ref<eng::GUIText> treestext, villlastext, enemytext, carstext, totaltext;
+    // The level's time limit on the mission panel, shown with the target numbers.
+    eng::Ref<eng::GUIText> timetext;
     eng::Ref<eng::GUITexture> TargetIcon, TimeFrame, ScoreFrame, CongratsBoard, NextButton;
     eng::Ref<eng::GameObject> WishBoard;
     eng::Ref<eng::GUITexture> JoysticBg, JoysticMain;
@@ -35,6 +37,8 @@ public:
     void FinishLevel();
     void ShowTarget();
     void InputActions();
+    // Before play the clock and the mission panel show the time the level gives.
+    void ShowTimeLimit();
 
     // Targets of levels 1..15 in the order trees, "PoleMe" props, people, cars.
     struct Targets {

@@ -28,6 +28,13 @@ bool TimeManager::limitFor(int level, float& seconds) {
     return true;
 }
 
+std::string TimeManager::clockText(float seconds) {
+    const int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", whole / 60, whole % 60);
+    return buf;
+}
+
 void TimeManager::Start() {
     instance = this;
     ResetTimer();

@@ -45,6 +45,8 @@ public:
 
     // Seconds of levels 1..15; false for any other level.
     static bool limitFor(int level, float& seconds);
+    // "mm:ss" of whole seconds left, as the clock shows them (59.5 s shows 00:59).
+    static std::string clockText(float seconds);
 
     static void Reflect(eng::ClassBuilder<TimeManager>& c);
 

@@ -61,12 +61,33 @@ TEST_P(ChooseLevelTest, TapStoresTheLevelAndLoadingOpensItsScene) {
     EXPECT_EQ(scene(), "Loading");
     step();
     EXPECT_EQ(scene(), GetParam().scene) << "the loading scene leaves at once";
-    EXPECT_EQ(LevelSelection::levelname, "level9") << "the texture grid leaves the button's name alone";
+    EXPECT_EQ(LevelSelection::levelname, "level" + std::to_string(GetParam().level))
+        << "the grid names the chosen level as a level button does";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChooseLevelTest,
                          ::testing::Values(LevelCase{1, "level1"}, LevelCase{2, "level2"}, LevelCase{14, "level2"},
                                            LevelCase{15, "level1"}));
+
+// A first-time player picks level 1 on the shipped grid and learns the controls first; a later
+// pick of level 3 (the same town) starts at its mission panel.
+TEST_F(LevelSelectionSceneTest, LevelOneChosenOnTheGridOpensWithTheHelpPanel) {
+    struct Pick {
+        int level;
+        bool help;
+    };
+    const Pick picks[] = {{1, true}, {3, false}, {1, true}};
+    PlayerPrefs::SetInt("LevelUnlock", 3);
+    for (const Pick& p : picks) {
+        open("LevelSelection");
+        tap(tile(p.level));
+        ASSERT_TRUE(stepUntilScene("level1")) << "level " << p.level;
+        step();
+        EXPECT_EQ(texture("HelpPanel/helpbg")->shown(), p.help) << "level " << p.level;
+        EXPECT_EQ(texture("HelpPanel/helpclose")->shown(), p.help) << "level " << p.level;
+        EXPECT_EQ(texture("MissionPanel/mission")->shown(), !p.help) << "level " << p.level;
+    }
+}
 
 TEST_F(LevelSelectionSceneTest, AHiddenLevelIgnoresTaps) {
     PlayerPrefs::SetInt("LevelUnlock", 3);

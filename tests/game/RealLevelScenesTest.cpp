@@ -105,6 +105,22 @@ TEST_F(RealLevelScenesTest, LevelOneIsWonInMapleHillByWalkingIntoOneTargetOfEach
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUnlock"), 2);
 }
 
+TEST_F(RealLevelScenesTest, TheMissionPanelAndTheClockShowTheLevelsTimeBeforePlay) {
+    const std::pair<int, const char*> limits[] = {{1, "01:00"}, {2, "01:40"}, {7, "03:00"}, {14, "05:00"}};
+    for (const auto& [level, shown] : limits) {
+        startLevel(level);
+        ASSERT_EQ(Time::timeScale, 0) << "level " << level;
+        auto* panelTime = world().findPath("MissionPanel/timetext")->GetComponent<GUIText>();
+        EXPECT_EQ(timeText(), shown) << "level " << level;
+        EXPECT_EQ(panelTime->text, shown) << "level " << level;
+        EXPECT_TRUE(panelTime->shown()) << "level " << level;
+        stepSeconds(2);
+        EXPECT_EQ(timeText(), shown) << "the clock stands still behind the panel";
+        tap("MissionPanel/missionclose");
+        EXPECT_FALSE(panelTime->shown()) << "it leaves with the panel";
+    }
+}
+
 TEST_F(RealLevelScenesTest, LevelTwoInPalmBayIsLostWhenTimeRunsOut) {
     startLevel(2);
     tap("MissionPanel/missionclose");

@@ -192,6 +192,9 @@ Image over(Image base, const PaintCanvas& layer) {
 // Row centres of the mission panel (pixels from its top); the level manager's number texts
 // sit at 66 % of the width on the same rows (hud.py).
 constexpr float kMissionRows[5] = {150, 206, 262, 318, 374};
+// Centre of the level's time limit beside the title (the text "timetext" in hud.py), in
+// pixels from the panel's top-left corner.
+constexpr glm::vec2 kMissionTime{762, 66};
 
 Image titleBadge(const std::string& text, int width, int height, unsigned colour) {
     return PictureFactory::titleLogo(text, width, height, hex(colour));
@@ -218,6 +221,9 @@ Image LevelPictures::missionPanel() {
         for (float x = 440; x < numberX - 60; x += 16)
             c.fill(sdf::circle({x, y + 2}, 2.5f), Paint::solid({1, 1, 1, 0.3f}));
     }
+    // The time the level gives, beside the title: the clock and a slot for minutes and seconds.
+    clockIcon(c, {kMissionTime.x - 114, kMissionTime.y - 22}, 44);
+    c.fill(sdf::roundedRect({kMissionTime.x - 64, kMissionTime.y - 21}, {128, 42}, 21), Paint::solid({0, 0, 0, 0.35f}));
     label(c, "Smash them all before the time runs out!", 24, {w / 2.0f, 420}, TextAnchor::MiddleCenter, hex(0xffe082));
     return over(std::move(base), c);
 }

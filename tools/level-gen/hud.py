@@ -69,7 +69,8 @@ def build(help_panel):
     mx, my = centred(868, 540)
     # The panel picture draws the row labels; the numbers are the level manager's texts.
     col = mx + 868 * 0.66
-    # Row centres of the panel picture, from its top (LevelPictures.cpp, kMissionRows).
+    # Row centres of the panel picture, from its top (LevelPictures.cpp, kMissionRows); the
+    # level's time sits beside the title (kMissionTime).
     rows = [my + 540 - top for top in (150, 206, 262, 318, 374)]
     mission = [
         tex("mission_bg", "level_panel_shade", mx, my, 868, 540, 20),
@@ -80,6 +81,7 @@ def build(help_panel):
         text("enemytext", "0", col, rows[2], 36, MIDDLE_CENTER, 23, color=[1, 0.92, 0.3, 1]),
         text("carstext", "0", col, rows[3], 36, MIDDLE_CENTER, 23, color=[1, 0.92, 0.3, 1]),
         text("totaltext", "0", col, rows[4], 36, MIDDLE_CENTER, 23, color=[1, 0.6, 0.2, 1]),
+        text("timetext", "00:00", mx + 762, my + 540 - 66, 36, MIDDLE_CENTER, 23, color=[0.6, 0.9, 1, 1]),
     ]
     for o in mission:
         refs[o["name"]] = "MissionPanel/" + o["name"]

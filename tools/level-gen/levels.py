@@ -56,7 +56,7 @@ def game_objects(start, start_yaw, help_panel, refs):
                        components=[controller]))
     gm = comp("GameManager", **{k: refs[k] for k in (
         "ScoreHUD", "DestoyrdText", "TotalTargetText", "treestext", "villlastext", "enemytext", "carstext",
-        "totaltext", "TargetIcon", "TimeFrame", "ScoreFrame", "CongratsBoard", "NextButton", "JoysticBg",
+        "totaltext", "timetext", "TargetIcon", "TimeFrame", "ScoreFrame", "CongratsBoard", "NextButton", "JoysticBg",
         "JoysticMain")}, WishBoard="WishBoard")
     tm = comp("TimeManager", Time_Text=refs["Time_Text"])
     tm["enabled"] = False
