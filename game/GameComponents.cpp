@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/reflect/Registry.h"
+#include "game/MusicPlayer.h"
 #include "game/SoundOnOff.h"
 #include "game/SoundsScript.h"
 #include "game/level/Controller.h"
@@ -25,6 +27,10 @@
 void registerGameLayerComponents() {
     using eng::registerComponent;
     FrontEndChoices::registerStatics();
+    // The sound switch's stored choice holds from the first frame of a run, before the menu's
+    // switch has started.
+    eng::Audio::setStartupVolume(&SoundOnOff::storedVolume);
+    registerComponent<MusicPlayer>("MusicPlayer");
     registerComponent<GameManager>("GameManager");
     registerComponent<TimeManager>("TimeManager");
     registerComponent<Controller>("Controller");

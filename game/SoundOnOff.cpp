@@ -24,6 +24,11 @@ void SoundOnOff::FirstTimeSoundOn() {
     Audio::setMasterVolume(1);
 }
 
+float SoundOnOff::storedVolume() {
+    if (PlayerPrefs::GetInt(PrefKeys::OneTimeSoundCheck) == 0) return 1;
+    return PlayerPrefs::GetString(PrefKeys::Sound) == "On" ? 1.0f : 0.0f;
+}
+
 void SoundOnOff::CheckSound() {
     if (PlayerPrefs::GetString(PrefKeys::Sound) == "On") {
         Audio::setMasterVolume(1);

@@ -21,6 +21,8 @@ public:
     void FirstTimeSoundOn();
     void CheckSound();
     void SwitchSound();
+    // The master volume the stored choice gives: 1 before the first run has stored one.
+    static float storedVolume();
 
     static void Reflect(eng::ClassBuilder<SoundOnOff>& c);
 

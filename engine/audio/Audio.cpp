@@ -23,6 +23,9 @@ struct AudioState {
     float master = 1;
     std::vector<PlayRecord> history;
     std::function<PlayStamp()> clock = engineClock;
+    std::function<float()> startupVolume;
+    std::string music;
+    uint32_t musicVoice = 0;
 };
 
 AudioState& state() {
@@ -66,12 +69,21 @@ void Audio::init(bool headless) {
         if (!s.device) Log::warning("No sound: " + error + "; the game goes on silently");
     }
     if (!s.device) s.device = std::make_unique<NullAudioDevice>();
+    // A new device has no voices: the tune of a device before it is gone with it.
+    s.music.clear();
+    s.musicVoice = 0;
+    if (s.startupVolume) s.master = clampVolume(s.startupVolume());
     s.device->setMasterVolume(s.master);
     Log::info(std::string("Audio device: ") + s.device->deviceName() + ", " + std::to_string(s.device->outputRate()) +
               " Hz");
 }
 
-void Audio::shutdown() { state().device.reset(); }
+void Audio::shutdown() {
+    AudioState& s = state();
+    s.device.reset();
+    s.music.clear();
+    s.musicVoice = 0;
+}
 
 bool Audio::initialised() { return state().device != nullptr; }
 
@@ -82,6 +94,37 @@ uint32_t Audio::playOneShot(std::string_view name, glm::vec3 position, float vol
 }
 
 uint32_t Audio::playLoop(std::string_view name, float volume) { return play(name, glm::vec3(0), volume, true); }
+
+uint32_t Audio::playMusic(std::string_view name, float volume) {
+    AudioState& s = state();
+    if (s.musicVoice && s.music == name && ensureDevice().isPlaying(s.musicVoice)) {
+        ensureDevice().setGain(s.musicVoice, clampVolume(volume));
+        return s.musicVoice;
+    }
+    stopMusic();
+    const uint32_t voice = play(name, glm::vec3(0), volume, true);
+    if (voice) {
+        s.music = std::string(name);
+        s.musicVoice = voice;
+    }
+    return voice;
+}
+
+void Audio::stopMusic() {
+    AudioState& s = state();
+    if (s.musicVoice) ensureDevice().stop(s.musicVoice);
+    s.music.clear();
+    s.musicVoice = 0;
+}
+
+std::string Audio::musicName() { return musicVoice() ? state().music : std::string(); }
+
+uint32_t Audio::musicVoice() {
+    const AudioState& s = state();
+    return s.musicVoice && ensureDevice().isPlaying(s.musicVoice) ? s.musicVoice : 0;
+}
+
+void Audio::setStartupVolume(std::function<float()> source) { state().startupVolume = std::move(source); }
 
 void Audio::stopVoice(uint32_t voice) {
     if (voice) ensureDevice().stop(voice);
@@ -116,6 +159,8 @@ void Audio::reset() {
         s.device->advance(0);
     }
     s.history.clear();
+    s.music.clear();
+    s.musicVoice = 0;
     setMasterVolume(1);
 }
 

@@ -1,5 +1,5 @@
-// The game's one audio service: sounds by name played once or in a loop, the master volume
-// that the sound switch sets, and a record of everything played (read by tests and the
+// The game's one audio service: sounds by name played once or in a loop, the music channel,
+// the master volume that the sound switch sets, and a record of everything played (read by tests and the
 // automation log). Main thread only. Using it before init() starts it headless.
 #pragma once
 #include <cstdint>
@@ -50,6 +50,18 @@ public:
     static bool isPlaying(uint32_t voice);
     static size_t playingCount();
 
+    // The music channel: one looping tune at a time, kept across scene loads. Asking for the
+    // tune that is already playing leaves it playing where it is, so screens that share a tune
+    // do not restart it; another tune replaces it. Returns the tune's voice (0 when unknown).
+    static uint32_t playMusic(std::string_view name, float volume = 1);
+    static void stopMusic();
+    static std::string musicName();  // "" when no tune plays
+    static uint32_t musicVoice();    // 0 when no tune plays
+
+    // Where the master volume comes from each time the device opens (the player's stored sound
+    // choice), so a muted game is silent from its first frame. Without a source it is kept.
+    static void setStartupVolume(std::function<float()> source);
+
     // 0 (silent) to 1; reaches every voice at once, also those already playing.
     static void setMasterVolume(float volume);
     static float masterVolume();
@@ -62,7 +74,7 @@ public:
     // Where play records take their frame and time from (default: the engine's frame clock).
     static void setClock(std::function<PlayStamp()> clock);
 
-    // Back to the process-start state: voices stopped, history empty, master volume 1.
+    // Back to the process-start state: voices and music stopped, history empty, master volume 1.
     static void reset();
 
     static SoundBank& bank();

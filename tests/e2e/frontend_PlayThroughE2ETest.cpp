@@ -135,6 +135,11 @@ TEST(FrontendE2E, FirstSessionFromMenuToLevelTwoAndProgressKept) {
         EXPECT_EQ(p.prefs()["Level"], 1);
 
         game.step(2);
+        const json help = game.send({{"cmd", "objects"}, {"name", "helpbg"}});
+        ASSERT_EQ(help["objects"].size(), 1u);
+        EXPECT_TRUE(help["objects"][0]["active"].get<bool>()) << "level 1 from the grid opens with the help panel";
+        p.tap("HelpPanel/helpclose");  // a first session learns the controls before the mission
+        game.step(2);
         p.tap("MissionPanel/missionclose");
         game.step(2);
         ASSERT_TRUE(p.winLevel(60 * 55)) << "every target of level 1 met in time";

@@ -124,7 +124,7 @@ TEST_F(LevelFlowTest, ACompletedLevelIsNotFailedWhenItsTimeRunsOut) {
 TEST_F(LevelFlowTest, TheClockShowsWholeSecondsLeft) {
     loadLevel(1);
     step();
-    EXPECT_EQ(text("HUD/Time_Text")->text, "") << "no countdown behind the panels";
+    EXPECT_EQ(text("HUD/Time_Text")->text, "01:00") << "the level's minute, standing still behind the panels";
     startPlay();
     EXPECT_EQ(text("HUD/Time_Text")->text, "00:59");
     EXPECT_EQ(TimeManager::text, "00:59");

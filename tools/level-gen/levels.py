@@ -64,6 +64,7 @@ def game_objects(start, start_yaw, help_panel, refs):
     pause = comp("PauseGame", PauseHUD=refs["PauseHUD"], Resume=refs["Resume"], Restart=refs["Restart"],
                  HomePause=refs["HomePause"], PauseBoard=refs["PauseBoard"], Hiding="HUD")
     out.append(obj("PauseManager", components=[pause]))
+    out.append(obj("Music", components=[comp("MusicPlayer", music="LevelMusic")]))
     return out
 
 

@@ -18,6 +18,7 @@ using eng::Audio;
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Audio::setStartupVolume(nullptr);
         Audio::init(true);
         Audio::reset();
         write("Tick", std::vector<int16_t>(2205, 8000));  // 0.1 s
@@ -26,6 +27,7 @@ protected:
         Audio::setClock([this] { return eng::PlayStamp{frame_, frame_ / 60.0}; });
     }
     void TearDown() override {
+        Audio::setStartupVolume(nullptr);
         Audio::setClock(nullptr);
         Audio::bank().setSearchPaths(eng::SoundBank::defaultSearchPaths());
         Audio::reset();
@@ -44,6 +46,15 @@ protected:
         int16_t out[2] = {0, 0};
         if (null) null->mixer().render(out, 1);
         return out[0];
+    }
+
+    // How far into its clip the mixer has played a voice (-1 when it has no such voice).
+    double playedFrames(uint32_t voice) {
+        auto* null = dynamic_cast<eng::NullAudioDevice*>(&Audio::device());
+        if (null)
+            for (const eng::Voice& v : null->mixer().voices())
+                if (v.id == voice && !v.finished) return v.position;
+        return -1;
     }
 
     test::TempDir dir_;
@@ -133,6 +144,54 @@ TEST_F(AudioTest, ALoopRunsUntilStopped) {
     Audio::stopVoice(music);
     EXPECT_FALSE(Audio::isPlaying(music));
     Audio::stopVoice(0);  // harmless
+}
+
+TEST_F(AudioTest, TheMusicChannelKeepsItsTuneGoingAndSwapsItForAnother) {
+    const uint32_t hum = Audio::playMusic("Hum", 0.5f);
+    ASSERT_NE(hum, 0u);
+    EXPECT_TRUE(Audio::history().back().loop);
+    for (int i = 0; i < 150; ++i) Audio::advance(1.0 / 60.0);  // 2.5 s of a 1 s clip
+    EXPECT_EQ(Audio::musicVoice(), hum) << "the tune loops";
+    const double played = playedFrames(hum);
+    EXPECT_NEAR(played, 0.5 * 22050, 2);
+
+    // The next screen asks for the same tune: it goes on from where it is.
+    EXPECT_EQ(Audio::playMusic("Hum", 0.5f), hum);
+    EXPECT_DOUBLE_EQ(playedFrames(hum), played);
+    EXPECT_EQ(Audio::playingCount(), 1u);
+    EXPECT_EQ(nextOutputSample(), 2000);
+
+    const uint32_t tick = Audio::playMusic("Tick");
+    ASSERT_NE(tick, 0u);
+    EXPECT_NE(tick, hum);
+    EXPECT_FALSE(Audio::isPlaying(hum)) << "one tune at a time";
+    EXPECT_EQ(Audio::musicName(), "Tick");
+    Audio::advance(0.5);
+    EXPECT_EQ(Audio::musicVoice(), tick) << "a short tune loops too";
+
+    uint32_t oneShot = Audio::playOneShot("Tick", {0, 0, 0});
+    Audio::stopMusic();
+    EXPECT_FALSE(Audio::isPlaying(tick));
+    EXPECT_TRUE(Audio::isPlaying(oneShot)) << "stopping the music leaves the sounds alone";
+    EXPECT_EQ(Audio::musicName(), "");
+    EXPECT_EQ(Audio::musicVoice(), 0u);
+
+    EXPECT_EQ(Audio::playMusic("NoSuchTune"), 0u);
+    EXPECT_EQ(Audio::musicName(), "");
+}
+
+TEST_F(AudioTest, TheStartupVolumeHoldsFromTheMomentTheDeviceOpens) {
+    float stored = 0;
+    Audio::setStartupVolume([&] { return stored; });
+    Audio::init(true);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0);
+    EXPECT_FLOAT_EQ(Audio::device().masterVolume(), 0);
+    ASSERT_NE(Audio::playMusic("Hum"), 0u);
+    EXPECT_EQ(nextOutputSample(), 0) << "nothing is heard";
+    stored = 1;
+    Audio::init(true);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 1);
+    EXPECT_EQ(Audio::musicVoice(), 0u) << "a tune does not outlive its device";
 }
 
 TEST_F(AudioTest, TheMasterVolumeOutlivesADeviceChangeAndResetRestoresIt) {
