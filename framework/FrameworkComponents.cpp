@@ -11,6 +11,7 @@
 #include "framework/core/ServerDataHandler.h"
 #include "framework/core/TrackInstallsHandler.h"
 #include "framework/services/NimbrelLibHandler_Nimbrel.h"
+#include "framework/services/ServiceComponents.h"
 #include "platform/native/NativeFunctionalities.h"
 
 void registerFrameworkComponents() {
@@ -27,4 +28,5 @@ void registerFrameworkComponents() {
     registerComponent<NimbrelLibHandler_Nimbrel>("NimbrelLibHandler_Nimbrel");
     registerComponent<platform::NativeFunctionalities>("NativeFunctionalities");
     eng::Registry::instance().addReset(&GameConstants_Nimbrel::reset);
+    registerServiceComponents();
 }

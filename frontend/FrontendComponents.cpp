@@ -10,6 +10,10 @@
 #include "frontend/ScreenFit.h"
 #include "frontend/SelectMe.h"
 #include "frontend/Turntable.h"
+#include "frontend/demo/CheckList.h"
+#include "frontend/demo/DontDestroy.h"
+#include "frontend/demo/Dummy_GameManagerHandler.h"
+#include "frontend/demo/Dummy_MenuPageHandler.h"
 #include "frontend/selectionDino.h"
 
 void registerFrontendComponents() {
@@ -24,4 +28,8 @@ void registerFrontendComponents() {
     registerComponent<Loading>("Loading");
     registerComponent<Turntable>("Turntable");
     registerComponent<ScreenFit>("ScreenFit");
+    registerComponent<CheckList>("CheckList");
+    registerComponent<DontDestroy>("DontDestroy");
+    registerComponent<Dummy_MenuPageHandler>("Dummy_MenuPageHandler");
+    registerComponent<Dummy_GameManagerHandler>("Dummy_GameManagerHandler");
 }

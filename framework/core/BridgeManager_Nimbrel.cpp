@@ -17,7 +17,10 @@ void BridgeManager_Nimbrel::OnRewardVideoMiddleClosed() {
 
 void BridgeManager_Nimbrel::OnNoRewardedVideoAdsFound() {}
 void BridgeManager_Nimbrel::OnFacebookShare(int) {}
-void BridgeManager_Nimbrel::OnSignInEvent(bool) {}
+// The game leaves this hook empty; the line shows tools and tests that it was reached.
+void BridgeManager_Nimbrel::OnSignInEvent(bool isSignIn) {
+    eng::Log::info(std::string("BridgeManager: OnSignInEvent ") + (isSignIn ? "true" : "false"));
+}
 
 void BridgeManager_Nimbrel::Reflect(eng::ClassBuilder<BridgeManager_Nimbrel>& c) {
     c.method("MainThreadOnRewardedFinished", &BridgeManager_Nimbrel::MainThreadOnRewardedFinished);

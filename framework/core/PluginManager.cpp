@@ -10,6 +10,8 @@
 #include "engine/net/Reachability.h"
 #include "engine/net/WebRequest.h"
 #include "engine/reflect/Registry.h"
+#include "framework/core/AdMediation.h"
+#include "framework/core/BridgeManager_Nimbrel.h"
 #include "framework/core/GameConstants_Nimbrel.h"
 #include "framework/core/GameDataHandler.h"
 #include "framework/core/HandlerCalls.h"
@@ -35,6 +37,9 @@ constexpr char kPushScore[] = "PushScoreToLeaderboard";
 constexpr char kShowLeaderboard[] = "ShowLeaderboard";
 constexpr char kShowAcheivments[] = "ShowAcheivments";
 constexpr char kGoogleSignInOnStart[] = "GoogleSignInOnStart";
+constexpr char kUnlockAchievment[] = "UnlockAchievment";
+constexpr char kGoogleSignIn[] = "GoogleSignIn";
+constexpr char kSignOut[] = "SignOut";
 constexpr char kShowRatePopUp[] = "ShowRatePopUp";
 constexpr char kShowSharePopUp[] = "ShowSharePopUp";
 constexpr char kFacebookLogin[] = "FacebookLogin";
@@ -244,6 +249,14 @@ void PluginManager::MoreGames() {
 
 void PluginManager::OnPromoCodeSuccess(int) { ShowToast("Promo Code Applied Successfully..!"); }
 
+void PluginManager::OnSignIn(bool isSignIn) {
+    if (BridgeManager_Nimbrel::Instance) BridgeManager_Nimbrel::Instance->OnSignInEvent(isSignIn);
+}
+
+void PluginManager::OnSignOut(bool isSignIn) {
+    if (BridgeManager_Nimbrel::Instance) BridgeManager_Nimbrel::Instance->OnSignInEvent(isSignIn);
+}
+
 // ---------------------------------------------------------------- services built elsewhere
 
 bool PluginManager::forward(std::string_view method, const nlohmann::json& arg, bool fromMessage) {
@@ -282,6 +295,18 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Nimbrel placement) {
     forward(kShowRewardedVideoAd, static_cast<int>(placement), false);
 }
 void PluginManager::PushScoreToLeaderboard(long long score) { forward(kPushScore, score, false); }
+void PluginManager::PushScoreToLeaderboard(const std::string& id, long long score) {
+    forward(kPushScore, nlohmann::json{{"id", id}, {"score", score}}, false);
+}
+void PluginManager::UnlockAchievment(const std::string& id) { forward(kUnlockAchievment, id, false); }
+void PluginManager::GoogleSignIn() { forward(kGoogleSignIn, nullptr, false); }
+void PluginManager::SignOut() { forward(kSignOut, nullptr, false); }
+void PluginManager::SetLoadedAd(ADS ads) {
+    if (AdMediation::Instance)
+        AdMediation::Instance->LoadedAd = ads;
+    else
+        Log::error("PluginManager.SetLoadedAd: no ad mediation in this build");
+}
 void PluginManager::ShowLeaderboard() { forward(kShowLeaderboard, nullptr, false); }
 void PluginManager::ShowAcheivments() { forward(kShowAcheivments, nullptr, false); }
 void PluginManager::GoogleSignInOnStart() { forward(kGoogleSignInOnStart, nullptr, false); }
@@ -336,6 +361,12 @@ void PluginManager::Reflect(eng::ClassBuilder<PluginManager>& c) {
     c.method(kShowLeaderboard, &PluginManager::fromMessage<kShowLeaderboard>);
     c.method(kShowAcheivments, &PluginManager::fromMessage<kShowAcheivments>);
     c.method(kGoogleSignInOnStart, &PluginManager::fromMessage<kGoogleSignInOnStart>);
+    c.method(kUnlockAchievment, &PluginManager::fromMessage<kUnlockAchievment>);
+    c.method(kGoogleSignIn, &PluginManager::fromMessage<kGoogleSignIn>);
+    c.method(kSignOut, &PluginManager::fromMessage<kSignOut>);
+    c.method("SetLoadedAd", &PluginManager::SetLoadedAd);
+    c.method("OnSignIn", &PluginManager::OnSignIn);
+    c.method("OnSignOut", &PluginManager::OnSignOut);
     c.method(kShowRatePopUp, &PluginManager::fromMessage<kShowRatePopUp>);
     c.method(kShowSharePopUp, &PluginManager::fromMessage<kShowSharePopUp>);
     c.method(kFacebookLogin, &PluginManager::fromMessage<kFacebookLogin>);

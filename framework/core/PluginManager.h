@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Singleton.h"
+#include "framework/core/ADS.h"
 #include "framework/core/MessageArg.h"
 #include "framework/core/RewardType_Nimbrel.h"
 #include "framework/core/ServerTime.h"
@@ -71,7 +72,14 @@ public:
     void ShowLevelFailedInterstitialAd();
     void ShowPauseToHomeInterstitalAd();
     void ShowRewardedVideoAd(RewardType_Nimbrel placement);
-    void PushScoreToLeaderboard(long long score);
+    void PushScoreToLeaderboard(long long score);  // to the high-score board
+    void PushScoreToLeaderboard(const std::string& id, long long score);
+    void UnlockAchievment(const std::string& id);
+    void GoogleSignIn();
+    void SignOut();  // the signed-in social account's
+    // Sets the mediation's interstitial state, e.g. NEWREQUEST so the next request starts
+    // even when an interstitial is already loaded or loading.
+    void SetLoadedAd(ADS ads);
     void ShowLeaderboard();
     void ShowAcheivments();
     void GoogleSignInOnStart();
@@ -83,6 +91,9 @@ public:
 
     // --- hooks a game fills in; this one only tells the player
     void OnPromoCodeSuccess(int gift);
+    // Raised by the Play Games sign-in and sign-out; both reach BridgeManager_Nimbrel.OnSignInEvent.
+    void OnSignIn(bool isSignIn);
+    void OnSignOut(bool isSignIn);
 
     // Where the start-up stands, for tests and tools.
     const std::string& startupStep() const { return step_; }

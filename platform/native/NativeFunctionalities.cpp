@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
+#include "platform/native/DesktopNotifier.h"
 #include "platform/native/JavaClassRegistry.h"
 
 namespace platform {
@@ -363,6 +364,7 @@ void NativeFunctionalities::fireDueNotifications() {
         if (n.value("fireAtMs", int64_t{0}) <= now) {
             eng::Log::info("native: notification " + std::to_string(n.value("id", -1)) +
                            " shown: " + n.value("title", "") + ": " + n.value("message", ""));
+            DesktopNotifier::show(n.value("title", ""), n.value("message", ""));
             j["delivered"].push_back(n);
             fired = true;
         } else {

@@ -27,6 +27,16 @@ public:
     void ShowLevelFailedInterstitialAd() { record("ShowLevelFailedInterstitialAd"); }
     void PushScoreToLeaderboard(int) { record("PushScoreToLeaderboard"); }
     void NativeShare(int) { record("NativeShare"); }
+    // The framework demo pages' calls, with their arguments (ShowPauseToHomeInterstitalAd is
+    // left out on purpose: a call nothing serves).
+    void ShowRewardedVideoAd(int p) { record("ShowRewardedVideoAd(" + std::to_string(p) + ")"); }
+    void FacebookLogin(int t) { record("FacebookLogin(" + std::to_string(t) + ")"); }
+    void SetReachedPage(int p) { record("SetReachedPage(" + std::to_string(p) + ")"); }
+    void SetLoadedAd(int a) { record("SetLoadedAd(" + std::to_string(a) + ")"); }
+    void ShowSharePopUp(int l) { record("ShowSharePopUp(" + std::to_string(l) + ")"); }
+    void ShowRatePopUp(int l) { record("ShowRatePopUp(" + std::to_string(l) + ")"); }
+    void GoogleSignInOnStart() { record("GoogleSignInOnStart"); }
+    void SignOut() { record("SignOut"); }
     static void Reflect(ClassBuilder<FrontPluginRecorder>& c) {
         c.method("RequestInterstitial", &FrontPluginRecorder::RequestInterstitial);
         c.method("RequestRewardedVideoAd", &FrontPluginRecorder::RequestRewardedVideoAd);
@@ -37,6 +47,14 @@ public:
         c.method("ShowLevelFailedInterstitialAd", &FrontPluginRecorder::ShowLevelFailedInterstitialAd);
         c.method("PushScoreToLeaderboard", &FrontPluginRecorder::PushScoreToLeaderboard);
         c.method("NativeShare", &FrontPluginRecorder::NativeShare);
+        c.method("ShowRewardedVideoAd", &FrontPluginRecorder::ShowRewardedVideoAd);
+        c.method("FacebookLogin", &FrontPluginRecorder::FacebookLogin);
+        c.method("SetReachedPage", &FrontPluginRecorder::SetReachedPage);
+        c.method("SetLoadedAd", &FrontPluginRecorder::SetLoadedAd);
+        c.method("ShowSharePopUp", &FrontPluginRecorder::ShowSharePopUp);
+        c.method("ShowRatePopUp", &FrontPluginRecorder::ShowRatePopUp);
+        c.method("GoogleSignInOnStart", &FrontPluginRecorder::GoogleSignInOnStart);
+        c.method("SignOut", &FrontPluginRecorder::SignOut);
     }
 };
 

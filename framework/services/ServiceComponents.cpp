@@ -1,0 +1,19 @@
+#include "framework/services/ServiceComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "framework/services/GooglePlayGamesHandler.h"
+#include "framework/services/LocalNotificationHandler_Nimbrel.h"
+#include "framework/services/OneSignalHandler_Nimbrel.h"
+#include "platform/native/DeviceInfo.h"
+#include "platform/playgames/PlayGamesPlatform.h"
+#include "platform/push/OneSignal.h"
+
+void registerServiceComponents() {
+    using eng::registerComponent;
+    registerComponent<GooglePlayGamesHandler>("GooglePlayGamesHandler");
+    registerComponent<LocalNotificationHandler_Nimbrel>("LocalNotificationHandler_Nimbrel");
+    registerComponent<OneSignalHandler_Nimbrel>("OneSignalHandler_Nimbrel");
+    registerComponent<platform::playgames::PlayGamesPlatform>("PlayGamesPlatform");
+    registerComponent<platform::DeviceInfo>("DeviceInfo");
+    eng::Registry::instance().addReset(&platform::push::OneSignal::reset);
+}
