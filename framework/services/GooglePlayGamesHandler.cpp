@@ -40,13 +40,16 @@ bool isRecord(const std::string& text) {
 
 }  // namespace
 
-bool GooglePlayGamesHandler::online() { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; }
+bool GooglePlayGamesHandler::online() {
+    return PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+}
 
 void GooglePlayGamesHandler::Initialize(SignInType type) { SignIn(type); }
 
 void GooglePlayGamesHandler::SignIn(SignInType type) {
     if (!online()) {
-        if (type != SignInType::NONE && PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
+        if (type != SignInType::NONE && PluginManager::Instance)
+            PluginManager::Instance->ShowToast("Internet Not Available");
         return;
     }
     signInType = type;
@@ -110,11 +113,12 @@ void GooglePlayGamesHandler::OpenSavedGames(const std::string& filename) {
     PlayGamesPlatform* client = PlayGamesPlatform::Instance;
     if (!client) return continueWithLocalData();
     eng::Ref<GooglePlayGamesHandler> self(this);
-    client->OpenWithAutomaticConflictResolution(
-        filename, DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseMostRecentlySaved,
-        [self](SavedGameRequestStatus status, SavedGameMetadata game) {
-            if (GooglePlayGamesHandler* h = self.get()) h->onSavedGameOpened(status, game);
-        });
+    client->OpenWithAutomaticConflictResolution(filename, DataSource::ReadCacheOrNetwork,
+                                                ConflictResolutionStrategy::UseMostRecentlySaved,
+                                                [self](SavedGameRequestStatus status, SavedGameMetadata game) {
+                                                    if (GooglePlayGamesHandler* h = self.get())
+                                                        h->onSavedGameOpened(status, game);
+                                                });
 }
 
 void GooglePlayGamesHandler::onSavedGameOpened(SavedGameRequestStatus status, const SavedGameMetadata& game) {
@@ -172,7 +176,8 @@ void GooglePlayGamesHandler::onSavedGameRead(SavedGameRequestStatus status, cons
 
 void GooglePlayGamesHandler::writeCloud(const std::string& json) {
     if (!savedGameClient_ || PlayGamesPlatform::Instance != savedGameClient_) return;
-    savedGameClient_->CommitUpdate(game_, SavedGameMetadataUpdate{}, std::vector<uint8_t>(json.begin(), json.end()), {});
+    savedGameClient_->CommitUpdate(game_, SavedGameMetadataUpdate{}, std::vector<uint8_t>(json.begin(), json.end()),
+                                   {});
 }
 
 void GooglePlayGamesHandler::continueWithLocalData() {
@@ -201,7 +206,8 @@ void GooglePlayGamesHandler::PushScoreToLeaderboard(MessageArg arg) {
         if (a.contains("id") && a["id"].is_string()) id = a["id"].get<std::string>();
         score = a.value("score", nlohmann::json());
     }
-    if (score.is_number_unsigned() && score.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    if (score.is_number_unsigned() &&
+        score.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
         Log::warning("PushScoreToLeaderboard: score " + score.dump() + " is beyond a 64-bit score; not posted");
         return;
     }

@@ -67,12 +67,14 @@ void PlayGamesCloud::load() {
         for (const auto& [name, v] : s->items()) {
             if (v.is_object() && v.value("data", Json()).is_string()) {
                 const Json modified = v.value("modifiedMs", Json(0));
-                saved_[name] = {v["data"].get<std::string>(), modified.is_number_integer() ? modified.get<int64_t>() : 0};
+                saved_[name] = {v["data"].get<std::string>(),
+                                modified.is_number_integer() ? modified.get<int64_t>() : 0};
             } else {
                 damaged = true;
             }
         }
-    if (damaged) eng::Log::warning("playgames: cloud file " + path_ + " holds entries of another shape; they are dropped");
+    if (damaged)
+        eng::Log::warning("playgames: cloud file " + path_ + " holds entries of another shape; they are dropped");
 }
 
 bool PlayGamesCloud::save() const {

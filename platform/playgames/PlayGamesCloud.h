@@ -10,8 +10,8 @@
 namespace platform::playgames {
 
 struct SavedGame {
-    std::string data;       // the stored bytes (this game keeps ASCII text)
-    int64_t modifiedMs = 0; // wall clock of the last commit
+    std::string data;        // the stored bytes (this game keeps ASCII text)
+    int64_t modifiedMs = 0;  // wall clock of the last commit
 };
 
 class PlayGamesCloud {

@@ -194,7 +194,8 @@ void PlayGamesPlatform::OpenWithAutomaticConflictResolution(
     const std::string& filename, DataSource, ConflictResolutionStrategy,
     std::function<void(SavedGameRequestStatus, SavedGameMetadata)> answer) {
     log("open saved game " + filename);
-    SavedGameRequestStatus status = authenticated_ ? outcome(openSavedGame) : SavedGameRequestStatus::AuthenticationError;
+    SavedGameRequestStatus status =
+        authenticated_ ? outcome(openSavedGame) : SavedGameRequestStatus::AuthenticationError;
     if (filename.empty()) status = SavedGameRequestStatus::BadInputError;
     later([this, status, filename, answer = std::move(answer)] {
         SavedGameMetadata meta;
@@ -229,7 +230,8 @@ void PlayGamesPlatform::CommitUpdate(const SavedGameMetadata& game, const SavedG
                                      const std::vector<uint8_t>& data,
                                      std::function<void(SavedGameRequestStatus, SavedGameMetadata)> answer) {
     log("commit saved game " + game.Filename + " " + std::to_string(data.size()) + " bytes");
-    SavedGameRequestStatus status = game.IsOpen ? SavedGameRequestStatus::Success : SavedGameRequestStatus::BadInputError;
+    SavedGameRequestStatus status =
+        game.IsOpen ? SavedGameRequestStatus::Success : SavedGameRequestStatus::BadInputError;
     if (status == SavedGameRequestStatus::Success) {
         loadCloud();
         cloud_.commit(game.Filename, std::string(data.begin(), data.end()), wallClockMs());
@@ -251,9 +253,11 @@ void PlayGamesPlatform::Reflect(eng::ClassBuilder<PlayGamesPlatform>& c) {
     c.field("cloudFile", &PlayGamesPlatform::cloudFile);
     c.method("CloseScreen", &PlayGamesPlatform::CloseScreen);
     c.property<std::string>(
-        "shownScreen", [](const PlayGamesPlatform& p) { return p.shownScreen(); }, [](PlayGamesPlatform&, std::string) {});
+        "shownScreen", [](const PlayGamesPlatform& p) { return p.shownScreen(); },
+        [](PlayGamesPlatform&, std::string) {});
     c.property<bool>(
-        "authenticated", [](const PlayGamesPlatform& p) { return p.IsAuthenticated(); }, [](PlayGamesPlatform&, bool) {});
+        "authenticated", [](const PlayGamesPlatform& p) { return p.IsAuthenticated(); },
+        [](PlayGamesPlatform&, bool) {});
 }
 
 }  // namespace platform::playgames

@@ -49,17 +49,19 @@ TEST_F(NotificationsTest, GoingToTheBackgroundSchedulesOneADayAndComingBackCance
     ASSERT_EQ(scheduled.size(), 3u);
     const std::vector<std::string> texts = handler->notificationTexts;
     for (int d = 1; d <= 3; ++d) {
-        const std::string head = "SetNotification(" + std::to_string(1000 + d) + ", " +
-                                 std::to_string(86400000LL * d) + ", Dino Smash, ";
+        const std::string head =
+            "SetNotification(" + std::to_string(1000 + d) + ", " + std::to_string(86400000LL * d) + ", Dino Smash, ";
         ASSERT_EQ(scheduled[d - 1].rfind(head, 0), 0u) << scheduled[d - 1];
-        const std::string text = scheduled[d - 1].substr(head.size(), scheduled[d - 1].find(',', head.size()) - head.size());
+        const std::string text =
+            scheduled[d - 1].substr(head.size(), scheduled[d - 1].find(',', head.size()) - head.size());
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
     EXPECT_EQ(ids(), "1001#1002#1003#");
 
     pause(false);
-    EXPECT_EQ(calls("CancelNotification("), (std::vector<std::string>{"CancelNotification(1001)", "CancelNotification(1002)",
-                                                                    "CancelNotification(1003)"}));
+    EXPECT_EQ(
+        calls("CancelNotification("),
+        (std::vector<std::string>{"CancelNotification(1001)", "CancelNotification(1002)", "CancelNotification(1003)"}));
     EXPECT_EQ(ids(), "");
 }
 
@@ -138,12 +140,11 @@ TEST_P(PushStartTest, TheClientStartsUnlessTheDeviceIsALava) {
         EXPECT_FALSE(platform::push::OneSignal::initialized());
         return;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"push: OneSignal log level VERBOSE NONE",
-                                               "push: OneSignal requires user privacy consent false",
-                                               "push: OneSignal init APPID",
-                                               "push: OneSignal notification opened handler none",
-                                               "push: OneSignal end init",
-                                               "push: OneSignal in focus displaying Notification"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "push: OneSignal log level VERBOSE NONE", "push: OneSignal requires user privacy consent false",
+                  "push: OneSignal init APPID", "push: OneSignal notification opened handler none",
+                  "push: OneSignal end init", "push: OneSignal in focus displaying Notification"}));
     EXPECT_TRUE(platform::push::OneSignal::initialized());
 }
 INSTANTIATE_TEST_SUITE_P(Push, PushStartTest,

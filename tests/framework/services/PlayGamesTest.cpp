@@ -86,7 +86,8 @@ TEST_F(PlayGamesTest, GoogleSignInTogglesAndTheHookSeesTrueThenFalse) {
     EXPECT_TRUE(logged("playgames: sign out"));
     const auto lines = log();
     const auto at = [&](const std::string& s) {
-        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(s) != std::string::npos; });
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(s) != std::string::npos; });
     };
     EXPECT_LT(at("OnSignInEvent true"), at("OnSignInEvent false"));
 }
@@ -163,13 +164,10 @@ TEST_F(PlayGamesTest, ScoresAtTheEdgesOfTheirRangeReachTheLeaderboardAndTheBestS
     };
     const long long max = std::numeric_limits<long long>::max();
     const Case cases[] = {
-        {0, 0},
-        {-5, 0},
-        {1200, 1200},
-        {nlohmann::json{{"id", board}, {"score", 900}}, 1200},
-        {max, max},
-        {nlohmann::json(18446744073709551615ull), max},  // beyond 64 bits signed: not posted
-        {"1300", max},                                    // not a number: not posted
+        {0, 0},        {-5, 0},
+        {1200, 1200},  {nlohmann::json{{"id", board}, {"score", 900}}, 1200},
+        {max, max},    {nlohmann::json(18446744073709551615ull), max},  // beyond 64 bits signed: not posted
+        {"1300", max},                                                  // not a number: not posted
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg.dump());
@@ -258,11 +256,12 @@ const std::string kLocal = rec(true, false).ToJson(), kCloud = rec(false, true).
                   kNew = rec(false, false).ToJson();
 INSTANTIATE_TEST_SUITE_P(
     PlayGames, CloudTable,
-    ::testing::Values(CloudCase{"BothEmpty", "", false, kNew, kNew, {"Local Data::::New Data", "Cloud Data::::New Data"}},
-                      CloudCase{"LocalOnly", "", true, kLocal, kLocal, {"Local Data::::" + kLocal}},
-                      CloudCase{"RestoredDeviceCloudOnlyRated", kCloud, false, kCloud, kCloud, {"Cloud Data::::" + kCloud}},
-                      CloudCase{"BothDifferent", kCloud, true, kLocal, kLocal,
-                                {"Local Data::::" + kLocal, "Cloud Data::::" + kCloud}}),
+    ::testing::Values(
+        CloudCase{"BothEmpty", "", false, kNew, kNew, {"Local Data::::New Data", "Cloud Data::::New Data"}},
+        CloudCase{"LocalOnly", "", true, kLocal, kLocal, {"Local Data::::" + kLocal}},
+        CloudCase{"RestoredDeviceCloudOnlyRated", kCloud, false, kCloud, kCloud, {"Cloud Data::::" + kCloud}},
+        CloudCase{
+            "BothDifferent", kCloud, true, kLocal, kLocal, {"Local Data::::" + kLocal, "Cloud Data::::" + kCloud}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CloudFailure : public CloudDataTest, public ::testing::WithParamInterface<const char*> {};
@@ -295,10 +294,11 @@ TEST_P(DamagedCloud, IsReplacedByTheLocalData) {
 }
 INSTANTIATE_TEST_SUITE_P(
     PlayGames, DamagedCloud,
-    ::testing::Values(std::string("{\"savedGames\": {\"GameName\": "),
-                      std::string(R"({"savedGames": {"GameName": {"data": "{\"coins\": 12}", "modifiedMs": 5}}})"),
-                      std::string(R"({"savedGames": {"GameName": {"data": "{\"isRated\": \"yes\"}"}}, "leaderboards": [1]})"),
-                      std::string("\x00\xff\xfe garbage", 11)));
+    ::testing::Values(
+        std::string("{\"savedGames\": {\"GameName\": "),
+        std::string(R"({"savedGames": {"GameName": {"data": "{\"coins\": 12}", "modifiedMs": 5}}})"),
+        std::string(R"({"savedGames": {"GameName": {"data": "{\"isRated\": \"yes\"}"}}, "leaderboards": [1]})"),
+        std::string("\x00\xff\xfe garbage", 11)));
 
 TEST_F(CloudDataTest, ACloudCopyOfAnotherShapeOnADeviceWithoutDataGivesANewRecordInBoth) {
     start();
