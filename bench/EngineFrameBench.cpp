@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "engine/app/AppRunner.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;

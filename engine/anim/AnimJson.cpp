@@ -1,5 +1,7 @@
 #include "engine/anim/AnimJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/Assets.h"

@@ -67,7 +67,7 @@ bool Animation::IsPlaying(const std::string& name) const {
     return s && s->enabled;
 }
 
-bool Animation::isPlaying() const { return impl_ && impl_->mixer.anyPlaying(); }
+bool Animation::IsPlaying() const { return impl_ && impl_->mixer.anyPlaying(); }
 
 AnimationState* Animation::state(const std::string& name) { return impl().mixer.find(name); }
 
@@ -79,7 +79,7 @@ std::string Animation::current() const {
 void Animation::Awake() { impl(); }
 
 void Animation::Start() {
-    if (playAutomatically && !clip.empty() && !isPlaying()) Play(clip);
+    if (playAutomatically && !clip.empty() && !IsPlaying()) Play(clip);
 }
 
 void Animation::LateUpdate() {

@@ -44,7 +44,7 @@ public:
     void CrossFade(const std::string& name, float fadeLength = 0.3f);
     void Stop();
     bool IsPlaying(const std::string& name) const;
-    bool isPlaying() const;
+    bool IsPlaying() const;  // any clip
     // Null when the clip set has no such clip.
     AnimationState* state(const std::string& name);
     std::string current() const;  // the clip with the largest weight

@@ -15,10 +15,6 @@ extern char** environ;
 namespace eng {
 
 namespace {
-std::string& dataPath() {
-    static std::string p;
-    return p;
-}
 std::string& arch() {
     static std::string a;
     return a;
@@ -37,18 +33,11 @@ std::vector<std::string>& urls() {
 }
 }  // namespace
 
-std::string Application::defaultDataPath() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dino-smash";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dino-smash";
-    return "dino-smash-data";
-}
+std::string Application::defaultDataPath() { return Assets::defaultDataDir(); }
 
-std::string Application::persistentDataPath() {
-    if (dataPath().empty()) dataPath() = defaultDataPath();
-    return dataPath();
-}
+std::string Application::persistentDataPath() { return Assets::dataDir(); }
 
-void Application::setPersistentDataPath(const std::string& dir) { dataPath() = dir; }
+void Application::setPersistentDataPath(const std::string& dir) { Assets::setDataDir(dir); }
 
 std::string Application::streamingAssetsPath() { return Assets::dir(); }
 

@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/InterfaceSystem.h"
 
 namespace eng {
 
@@ -10,11 +11,12 @@ class HeadlessBackend : public Backend {
 public:
     // The render system runs on the null device so screen rectangles, interface passes,
     // buttons and particles behave as in a window.
-    HeadlessBackend() : render_(std::make_unique<NullRenderDevice>()) { Audio::init(true); }
+    HeadlessBackend() : render_(std::make_unique<NullRenderDevice>()), interface_(render_) { Audio::init(true); }
     ~HeadlessBackend() override { Audio::shutdown(); }
 
 private:
     RenderSystem render_;
+    InterfaceSystem interface_;
 };
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/GuiContext.h"
+#include "engine/ui/InterfaceSystem.h"
 
 namespace eng {
 
@@ -72,6 +73,7 @@ public:
         Log::info("OpenGL: " + device->describe());
         b->updateScreenSize();
         b->render_ = std::make_unique<RenderSystem>(std::move(device));
+        b->interface_ = std::make_unique<InterfaceSystem>(*b->render_);
         if (!b->startImGui(error)) return nullptr;
         Audio::init(false);
         b->audio_ = true;
@@ -86,6 +88,7 @@ public:
         guiTextures_.clear();
         if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
         if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+        interface_.reset();
         render_.reset();  // GL resources go while the context lives
         window_.reset();
     }
@@ -258,6 +261,7 @@ private:
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<InterfaceSystem> interface_;
     std::unordered_map<std::string, GuiTexture> guiTextures_;
     SDL_FingerID finger_ = kNoFinger;
     bool open_ = true;

@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,10 @@ std::string& assetsDir() {
 #else
     static std::string d = "assets";
 #endif
+    return d;
+}
+std::string& dataFolder() {
+    static std::string d;
     return d;
 }
 }  // namespace
@@ -27,6 +32,19 @@ std::string Assets::generatedDir() {
 }
 
 void Assets::setDir(const std::string& d) { assetsDir() = d; }
+
+std::string Assets::defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dino-smash";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dino-smash";
+    return "dino-smash-data";
+}
+
+std::string Assets::dataDir() {
+    if (dataFolder().empty()) dataFolder() = defaultDataDir();
+    return dataFolder();
+}
+
+void Assets::setDataDir(const std::string& d) { dataFolder() = d; }
 
 bool Assets::readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,11 @@ public:
     static std::string generatedDir();
     static void setDir(const std::string& d);
     static std::string path(const std::string& relative) { return dir() + "/" + relative; }
+    // The persistent data folder (Application::persistentDataPath): the user's data folder
+    // until one is set.
+    static std::string dataDir();
+    static void setDataDir(const std::string& d);
+    static std::string defaultDataDir();
     // Whole file as text; false when it cannot be read.
     static bool readText(const std::string& path, std::string& out);
 };

@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ClassLookup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace eng {
 
@@ -13,7 +13,8 @@ const std::string& Component::tag() const { return owner_->tag; }
 
 const std::string& Component::className() const {
     static const std::string unknown = "Component";
-    return info_ ? info_->name : unknown;
+    const ClassLookup* classes = ClassLookup::installed();
+    return info_ && classes ? classes->classNameOf(*info_) : unknown;
 }
 
 void Component::setEnabled(bool on) {
@@ -25,11 +26,11 @@ void Component::setEnabled(bool on) {
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::Invoke(const std::string& method, float delaySeconds) {
-    World::current().invoke(this, method, delaySeconds);
+    World::current().delayCall(this, method, delaySeconds);
 }
-void Component::CancelInvoke() { World::current().cancelInvoke(this, ""); }
-void Component::CancelInvoke(const std::string& method) { World::current().cancelInvoke(this, method); }
-bool Component::IsInvoking(const std::string& method) const { return World::current().isInvoking(this, method); }
+void Component::CancelInvoke() { World::current().cancelDelayed(this, ""); }
+void Component::CancelInvoke(const std::string& method) { World::current().cancelDelayed(this, method); }
+bool Component::IsInvoking(const std::string& method) const { return World::current().hasDelayed(this, method); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return World::current().startRoutine(this, std::move(routine));

@@ -1,8 +1,10 @@
 #include "engine/core/GameObject.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassLookup.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
 
 namespace eng {
 
@@ -68,21 +70,25 @@ bool GameObject::keptAcrossLoads() const {
 
 Component* GameObject::GetComponent(std::string_view className) const {
     for (auto& c : components_)
-        if (!c->destroyed_ && c->classInfo() && c->classInfo()->isA(className)) return c.get();
+        if (!c->destroyed_ && c->classInfo() && ClassLookup::installed()->classIsA(*c->classInfo(), className))
+            return c.get();
     return nullptr;
 }
 
 Component* GameObject::AddComponent(std::string_view className) {
-    const ClassInfo* info = Registry::instance().find(className);
-    if (!info || !info->create) {
+    const ClassLookup* classes = ClassLookup::installed();
+    const ClassInfo* info = classes ? classes->classNamed(className) : nullptr;
+    std::unique_ptr<Component> c = info ? classes->createComponent(*info) : nullptr;
+    if (!c) {
         Log::error("AddComponent: unknown component class '" + std::string(className) + "'");
         return nullptr;
     }
-    return addComponent(info->create(), info);
+    return AddComponent(std::move(c), info);
 }
 
-Component* GameObject::addComponent(std::unique_ptr<Component> c, const ClassInfo* info) {
-    if (!info) info = Registry::instance().findByType(typeid(*c));
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, const ClassInfo* info) {
+    if (!info)
+        if (const ClassLookup* classes = ClassLookup::installed()) info = classes->classOfType(typeid(*c));
     c->owner_ = this;
     c->info_ = info;
     Component* raw = c.get();
@@ -91,14 +97,18 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, const ClassInf
     return raw;
 }
 
+int GameObject::SendMessage(std::string_view method) { return SendMessage(method, nullptr); }
+
 int GameObject::SendMessage(std::string_view method, const nlohmann::json& arg) {
+    const ClassLookup* classes = ClassLookup::installed();
+    if (!classes) return 0;
     int received = 0;
     // Copy: a receiver may add components.
     std::vector<Component*> targets;
     for (auto& c : components_) targets.push_back(c.get());
     for (Component* c : targets) {
         if (c->destroyed_) continue;
-        if (Registry::call(*c, method, arg)) ++received;
+        if (classes->callMethod(*c, method, arg)) ++received;
     }
     return received;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/math/Transform.h"
@@ -64,14 +64,16 @@ public:
     // in a running world.
     template <class T>
     T* AddComponent() {
-        return static_cast<T*>(addComponent(std::make_unique<T>(), nullptr));
+        return static_cast<T*>(AddComponent(std::make_unique<T>(), nullptr));
     }
     Component* AddComponent(std::string_view className);
-    Component* addComponent(std::unique_ptr<Component> c, const ClassInfo* info);
+    // Takes a component made elsewhere; `info` is looked up by its type when null.
+    Component* AddComponent(std::unique_ptr<Component> c, const ClassInfo* info = nullptr);
 
     // Runs the named method on every component of this object that registers it.
     // Returns how many received it.
-    int SendMessage(std::string_view method, const nlohmann::json& arg = nullptr);
+    int SendMessage(std::string_view method);
+    int SendMessage(std::string_view method, const nlohmann::json& arg);
 
     Lifetime& lifetime() { return lifetime_; }
     bool destroyed() const { return destroyed_; }

@@ -1,11 +1,13 @@
 #include "engine/core/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/ClassLookup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/Registry.h"
 
 namespace eng {
 
@@ -356,19 +358,19 @@ void World::loadSceneNow(const std::string& sceneName) {
 
 // ---------------------------------------------------------------- delayed calls and routines
 
-void World::invoke(Component* c, const std::string& method, float delay) {
+void World::delayCall(Component* c, const std::string& method, float delay) {
     if (!c || c->destroyed_) return;
     delayed_.push_back({c, method, Time::time + std::max(0.0f, delay), delayedOrder_++});
 }
 
-void World::cancelInvoke(Component* c, std::string_view method) {
+void World::cancelDelayed(Component* c, std::string_view method) {
     delayed_.erase(
         std::remove_if(delayed_.begin(), delayed_.end(),
                        [&](const Delayed& d) { return d.target.get() == c && (method.empty() || d.method == method); }),
         delayed_.end());
 }
 
-bool World::isInvoking(const Component* c, std::string_view method) const {
+bool World::hasDelayed(const Component* c, std::string_view method) const {
     for (auto& d : delayed_)
         if (d.target.get() == c && (method.empty() || d.method == method)) return true;
     return false;
@@ -392,7 +394,8 @@ void World::runDelayed() {
             continue;  // engines drop invokes on inactive objects
         }
         bool found = false;
-        guarded(c, "Invoke", [&] { found = Registry::call(*c, d.method); });
+        if (const ClassLookup* classes = ClassLookup::installed())
+            guarded(c, "Invoke", [&] { found = classes->callMethod(*c, d.method, nullptr); });
         if (!found)
             Log::warning("Trying to Invoke method: " + c->className() + "." + d.method + " couldn't be called.");
     }

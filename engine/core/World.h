@@ -87,9 +87,9 @@ public:
     }
 
     // --- delayed calls and routines
-    void invoke(Component* c, const std::string& method, float delay);
-    void cancelInvoke(Component* c, std::string_view method);  // empty method = all
-    bool isInvoking(const Component* c, std::string_view method) const;
+    void delayCall(Component* c, const std::string& method, float delay);
+    void cancelDelayed(Component* c, std::string_view method);  // empty method = all
+    bool hasDelayed(const Component* c, std::string_view method) const;
     RoutineHandle startRoutine(Component* owner, Routine r);
     void stopRoutines(Component* owner);
 

@@ -74,6 +74,10 @@ void Registry::resetStatics() {
     for (auto& r : resets_) r();
 }
 
+std::unique_ptr<Component> Registry::createComponent(const ClassInfo& info) const {
+    return info.create ? info.create() : nullptr;
+}
+
 bool Registry::call(Component& c, std::string_view method, const Json& arg) {
     const ClassInfo* info = c.classInfo();
     if (!info) return false;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ClassLookup.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Codec.h"
 
@@ -45,7 +46,7 @@ struct StaticInfo {
     std::function<void(const Json&)> set;
 };
 
-class Registry {
+class Registry : public ClassLookup {
 public:
     static Registry& instance();
 
@@ -65,7 +66,20 @@ public:
     // Calls a registered method by name; false when the class has no such method.
     static bool call(Component& c, std::string_view method, const Json& arg = nullptr);
 
+    // What objects ask of it (ClassLookup).
+    const ClassInfo* classNamed(std::string_view name) const override { return find(name); }
+    const ClassInfo* classOfType(const std::type_info& type) const override { return findByType(type); }
+    std::unique_ptr<Component> createComponent(const ClassInfo& info) const override;
+    const std::string& classNameOf(const ClassInfo& info) const override { return info.name; }
+    bool classIsA(const ClassInfo& info, std::string_view className) const override { return info.isA(className); }
+    bool callMethod(Component& c, std::string_view method, const Json& arg) const override {
+        return call(c, method, arg);
+    }
+
 private:
+    Registry() { ClassLookup::install(this); }
+    ~Registry() override { ClassLookup::install(nullptr); }
+
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
     std::map<const std::type_info*, const ClassInfo*> byType_;
     std::map<std::string, StaticInfo, std::less<>> statics_;

@@ -1,5 +1,7 @@
 #include "engine/render/PictureLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <map>
 #include <set>
 
-#include "engine/app/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageIO.h"
@@ -132,7 +133,7 @@ bool insideFolder(const fs::path& file, const std::string& folder) {
 Image loadFile(const std::string& file) {
     fs::path path(file);
     if (path.is_absolute()) {
-        if (!insideFolder(path, Application::persistentDataPath()) && !insideFolder(path, Assets::path("pictures")))
+        if (!insideFolder(path, Assets::dataDir()) && !insideFolder(path, Assets::path("pictures")))
             throw std::invalid_argument("'" + file + "' is outside the data folder");
     } else {
         path = fs::path(Assets::path("pictures")) / path;

@@ -7,20 +7,15 @@
 #include "engine/core/KindCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Frustum.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameOverlay.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PictureLibrary.h"
-#include "engine/ui/ButtonDispatcher.h"
-#include "engine/ui/GUI.h"
-#include "engine/ui/GuiContext.h"
-#include "engine/ui/ScreenOverlay.h"
-#include "engine/ui/UiCollector.h"
 
 namespace eng {
 
@@ -101,28 +96,17 @@ struct RenderSystem::SceneLists {
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
-    : device_(std::move(device)),
-      generation_(nextGeneration()),
-      lists_(std::make_unique<SceneLists>()),
-      ui_(std::make_unique<UiSnapshot>()) {
+    : device_(std::move(device)), generation_(nextGeneration()), lists_(std::make_unique<SceneLists>()) {
     drawsPixels_ = dynamic_cast<NullRenderDevice*>(device_.get()) == nullptr;
     meshLibraryVersion_ = MeshLibrary::version();
     PictureLibrary::attach(device_.get());
-    GUI::resetState();
-    GuiContext::ensure();
-    World& w = World::current();
-    w.addSystem(this);
-    w.guiPasses = [](const std::function<void()>& onePass) { GUI::runPasses(onePass); };
+    World::current().addSystem(this);
     currentSystem() = this;
 }
 
 RenderSystem::~RenderSystem() {
-    World& w = World::current();
-    w.removeSystem(this);
-    if (currentSystem() == this) {
-        currentSystem() = nullptr;
-        w.guiPasses = nullptr;
-    }
+    World::current().removeSystem(this);
+    if (currentSystem() == this) currentSystem() = nullptr;
     PictureLibrary::attach(nullptr);
     dropDeviceResources();
 }
@@ -148,8 +132,6 @@ void RenderSystem::setDevice(std::unique_ptr<RenderDevice> device) {
 RenderSystem* RenderSystem::current() { return currentSystem(); }
 
 // ---------------------------------------------------------------- frame
-
-void RenderSystem::afterUpdate() { ButtonDispatcher::dispatchFrame(*ui_); }
 
 void RenderSystem::collectScene() {
     lists_->clear();
@@ -277,31 +259,20 @@ MeshId RenderSystem::meshFor(const std::string& name) {
     return entry.id;
 }
 
-void RenderSystem::beginGui() {
-    GUI::newFrame();
-    GuiContext::beginFrame(Time::unscaledDeltaTime, Screen::width, Screen::height);
-}
-
 void RenderSystem::endGui() { drawOverlayAndFinish(); }
 
 void RenderSystem::drawOverlayAndFinish() {
     if (!frameOpen_) device_->beginFrame(Screen::width, Screen::height);
-    ScreenOverlay::draw(*device_, *ui_);
-    GuiContext::endFrame();
+    if (overlay_) overlay_->draw(*device_);
     device_->endFrame();
     frameOpen_ = false;
-    GuiContext::renderDrawData();
+    if (overlay_) overlay_->frameEnded();
 }
 
 void RenderSystem::redraw() {
     render();
-    GuiContext::beginFrame(1.0f / 60.0f, Screen::width, Screen::height);
+    if (overlay_) overlay_->beginRedraw();
     drawOverlayAndFinish();
-}
-
-void RenderSystem::sceneUnloaded() {
-    // The interface scale is set per scene; the next scene starts unscaled.
-    GUI::matrix = glm::mat4(1);
 }
 
 // ---------------------------------------------------------------- render textures

@@ -1,7 +1,6 @@
 // Turns the scene into pixels each frame: cameras by depth with their meshes and particles,
-// then the screen overlay (screen textures and texts, layout canvases) and the immediate-mode
-// interface, all through one RenderDevice (GL in a window, null headless). It also runs the
-// frame's interface passes and hands pointer presses to layout buttons.
+// then the frame overlay handed to it (the screen interface), all through one RenderDevice
+// (GL in a window, null headless).
 //
 // Creating one registers it with the World (and attaches the picture library to its
 // device); destroying it undoes both.
@@ -21,7 +20,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class RenderTexture;
-struct UiSnapshot;
+class FrameOverlay;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -41,11 +40,11 @@ public:
     bool drawsPixels() const { return drawsPixels_; }
 
     const char* systemName() const override { return "render"; }
-    void afterUpdate() override;  // layout buttons take the frame's presses
-    void render() override;       // device frame starts; cameras by depth
-    void beginGui() override;     // interface frame starts
-    void endGui() override;       // overlay, interface, device frame ends
-    void sceneUnloaded() override;
+    void render() override;  // device frame starts; cameras by depth
+    void endGui() override;  // overlay, device frame ends
+
+    // Drawn over the cameras each frame; null for none. Not owned.
+    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
 
     // Draws the current state once more (the last frame's interface included) without
     // running any game code but the cameras' OnPreRender / OnPostRender; for screenshots.
@@ -78,7 +77,7 @@ private:
     unsigned generation_;
     bool drawsPixels_ = true;
     std::unique_ptr<SceneLists> lists_;
-    std::unique_ptr<UiSnapshot> ui_;
+    FrameOverlay* overlay_ = nullptr;
     std::unordered_map<std::string, MeshEntry> meshes_;
     std::unordered_map<std::string, bool> warnedMeshes_;
     unsigned meshLibraryVersion_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/GUI.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>

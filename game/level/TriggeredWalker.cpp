@@ -27,7 +27,7 @@ void TriggeredWalker::playLooping(GameObject* who) {
     Animation* a = who ? who->GetComponent<Animation>() : nullptr;
     if (!a) return;
     // Like the engines our scenes come from, playing the clip that already plays goes on with it.
-    if (!a->isPlaying()) a->Play();
+    if (!a->IsPlaying()) a->Play();
     loopOwnAnimation(who);
 }
 

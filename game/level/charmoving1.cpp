@@ -8,7 +8,7 @@ void charmoving1::Update() {
     setWalk();
     if (Child1)
         if (eng::Animation* a = Child1->GetComponent<eng::Animation>())
-            if (!a->isPlaying()) a->Play();
+            if (!a->IsPlaying()) a->Play();
     loopOwnAnimation(gameObject());
     moveTowardsDest(gameObject());
 }

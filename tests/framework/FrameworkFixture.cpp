@@ -7,9 +7,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/net/Net.h"
 #include "engine/net/Reachability.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace fwtest {
 

@@ -3,7 +3,7 @@
 
 #include "FrontendFixture.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/GUITexture.h"
 #include "engine/ui/UIElement.h"
 #include "frontend/ButtonAnims.h"

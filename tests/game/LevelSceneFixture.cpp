@@ -7,7 +7,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/math/Angles.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/GUI.h"
 #include "game/progress/FrontEndChoices.h"
 

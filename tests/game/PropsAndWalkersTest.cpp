@@ -184,7 +184,7 @@ TEST_F(WalkersTest, TriggeredWalkersHeadForTheirDestinations) {
     EXPECT_NEAR(glm::distance(at("Walkers/Idler/Model"), idler), 3.0f / 60, 1e-3f) << "and no more after it";
     EXPECT_TRUE(object("Walkers/Shopper")->GetComponent<Animator>()->GetBool("Walk"));
     EXPECT_TRUE(object("Walkers/Idler")->GetComponent<Animator>()->GetBool("Walk"));
-    EXPECT_TRUE(object("Walkers/Jogger/Body")->GetComponent<Animation>()->isPlaying());
+    EXPECT_TRUE(object("Walkers/Jogger/Body")->GetComponent<Animation>()->IsPlaying());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "engine/app/AppRunner.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace test {
 

@@ -36,7 +36,8 @@ protected:
     TempDir data_;
 };
 
-// Registers every component of the game and framework (the same list the binary uses).
+// Registers the components the test binary knows besides the engine's own: every component of
+// the game and framework (the same list the binary uses); nothing more in the engine's tests.
 void registerEverything();
 
 }  // namespace test

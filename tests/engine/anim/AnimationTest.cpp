@@ -191,7 +191,7 @@ TEST_F(AnimationTest, OnceClipReturnsModelToRest) {
     EXPECT_NE(model.head->transform().localRotation(), glm::quat(1, 0, 0, 0));
     EXPECT_NE(model.head->transform().localScale(), glm::vec3(1));
     step(3, kDt);  // past the 0.5 s clip
-    EXPECT_FALSE(a->isPlaying());
+    EXPECT_FALSE(a->IsPlaying());
     EXPECT_EQ(a->current(), "");
     EXPECT_EQ(model.head->transform().localRotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(model.head->transform().localScale(), glm::vec3(1));
@@ -248,7 +248,7 @@ TEST_F(AnimationTest, MissingClipSetLeavesModelAlone) {
     EXPECT_EQ(test::loggedSince(mark, {"anims/no_such_set.json"}).size(), 1u);
     EXPECT_FALSE(a->Play("run"));
     EXPECT_EQ(a->state("run"), nullptr);
-    EXPECT_FALSE(a->isPlaying());
+    EXPECT_FALSE(a->IsPlaying());
     EXPECT_EQ(model.legL->transform().localRotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(test::loggedSince(mark, {"no clip 'run'"}).size(), 1u) << "said once, however often it is asked";
 }
@@ -294,7 +294,7 @@ TEST_F(AnimationTest, RegisteredFieldsAndMethodsByName) {
     EXPECT_EQ(a->current(), "bite");
     EXPECT_EQ(a->classInfo()->field("current")->get(*a), "bite");
     EXPECT_TRUE(Registry::call(*a, "Stop"));
-    EXPECT_FALSE(a->isPlaying());
+    EXPECT_FALSE(a->IsPlaying());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // shown as a placeholder with one warning; pictures put in at run time; image files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "engine/core/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 #include <functional>
 #include <map>
@@ -198,7 +198,7 @@ GameObject* createTree(const ObjectDesc& d, GameObject* parent, const std::strin
     o->transform().setLocalScale(d.scale);
     for (const ComponentDesc& cd : d.components) {
         const ClassInfo* info = Registry::instance().find(cd.type);
-        Component* c = o->addComponent(info->create(), info);
+        Component* c = o->AddComponent(info->create(), info);
         c->setEnabled(cd.enabled);
         pending.push_back({c, &cd, path});
     }

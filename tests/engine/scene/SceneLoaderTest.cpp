@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
