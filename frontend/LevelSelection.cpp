@@ -62,7 +62,10 @@ void LevelSelection::LoadLevel() {
 void LevelSelection::Update() {
     InputActions();
     if (tappedThisFrame(backGui.get())) World::current().requestLoad("CrocSelection");
-    if (Input::GetKeyDown("Escape")) World::current().requestLoad("CrocSelection");
+    if (Input::GetKeyDown("Escape")) {
+        Input::consumeKeyDown("Escape");
+        World::current().requestLoad("CrocSelection");
+    }
 }
 
 void LevelSelection::Reflect(ClassBuilder<LevelSelection>& c) {

@@ -140,11 +140,16 @@ void MenuHandler::glideCamera() {
 }
 
 void MenuHandler::Update() {
+    // Back: the settings panel steps back to the main panel. On the main panel the way out is
+    // the framework's (its exit page or exit question); the menu's own exit dialog is for a
+    // run without the framework.
     if (Input::GetKeyDown("Escape")) {
         if (MenuShowing == "Settings") {
+            Input::consumeKeyDown("Escape");
             showMain();
-        } else if (GameObject* q = QuitObj.get()) {
-            setScale(q, q->transform().localScale().x == 0 ? 1.0f : 0.0f);
+        } else if (!PluginCalls::frameworkPresent()) {
+            Input::consumeKeyDown("Escape");
+            if (GameObject* q = QuitObj.get()) setScale(q, q->transform().localScale().x == 0 ? 1.0f : 0.0f);
         }
     }
 

@@ -36,7 +36,10 @@ void SelectMe::backToMenu() {
 void SelectMe::Update() {
     if (GUIText* t = TotalScoreText.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalscore));
     if (tappedThisFrame(Back.get())) backToMenu();
-    if (Input::GetKeyDown("Escape")) backToMenu();
+    if (Input::GetKeyDown("Escape")) {
+        Input::consumeKeyDown("Escape");
+        backToMenu();
+    }
 }
 
 void SelectMe::Reflect(ClassBuilder<SelectMe>& c) {

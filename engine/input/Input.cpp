@@ -87,6 +87,18 @@ void Input::SetVirtualAxis(const std::string& name, float value) {
 }
 void Input::ClearVirtualAxis(const std::string& name) { st().virtualAxis.erase(name); }
 
+void Input::consumeKeyDown(const std::string& key) { st().pressed.erase(canonicalKey(key)); }
+
+void Input::consumePresses(const std::string& keep) {
+    State& s = st();
+    const std::string kept = canonicalKey(keep);
+    const bool keepPressed = s.pressed.count(kept) > 0;
+    s.pressed.clear();
+    if (keepPressed) s.pressed.insert(kept);
+    s.pointerPressed = false;
+    s.presses.clear();
+}
+
 void Input::queueKey(const std::string& key, bool down) {
     const std::string k = canonicalKey(key);
     if (k.empty()) return;

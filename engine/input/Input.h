@@ -41,6 +41,13 @@ public:
     static void SetVirtualAxis(const std::string& name, float value);
     static void ClearVirtualAxis(const std::string& name);
 
+    // A press that has been answered: GetKeyDown stops reporting it for the rest of the frame,
+    // so one press gets one answer however many handlers poll the key.
+    static void consumeKeyDown(const std::string& key);
+    // An overlay above the game takes the frame's presses: no key down (but `keep`) and no
+    // pointer press is reported for the rest of the frame.
+    static void consumePresses(const std::string& keep = "");
+
     // Driver side.
     static void queueKey(const std::string& key, bool down);
     static void queuePointer(glm::vec2 pixelPosition, bool down);

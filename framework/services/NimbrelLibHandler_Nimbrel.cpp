@@ -155,19 +155,37 @@ std::optional<std::string> NimbrelLibHandler_Nimbrel::GetArchitecture() {
 
 // ---------------------------------------------------------------- Back key and callbacks
 
+// One Back press gets one answer. The framework's root object is the run's first object, so
+// this Update sees the press before any scene of the game: an overlay showing over the game
+// closes and the press is used up. Otherwise the game's screens have the frame's Update to take
+// it (a back step, the pause screen); what is left at the root opens the way out.
 void NimbrelLibHandler_Nimbrel::Update() {
-    if (eng::Input::GetKeyDown("Escape")) onBackKey();
+    if (eng::Input::GetKeyDown("Escape") && closeOverlay()) eng::Input::consumeKeyDown("Escape");
 }
 
-void NimbrelLibHandler_Nimbrel::onBackKey() {
-    if (online()) {
-        if (isWebViewShown_)
-            HideWebView();
-        else
-            ShowWebView();
-    } else {
-        ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
+void NimbrelLibHandler_Nimbrel::LateUpdate() {
+    if (!eng::Input::GetKeyDown("Escape") || !atRoot()) return;
+    eng::Input::consumeKeyDown("Escape");
+    openExit();
+}
+
+bool NimbrelLibHandler_Nimbrel::closeOverlay() {
+    if (isWebViewShown_ && online()) {
+        HideWebView();
+        return true;
     }
+    return false;
+}
+
+bool NimbrelLibHandler_Nimbrel::atRoot() {
+    return PluginManager::Instance && eng::World::current().sceneName() == PluginManager::Instance->NextScene;
+}
+
+void NimbrelLibHandler_Nimbrel::openExit() {
+    if (online())
+        ShowWebView();
+    else
+        ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
 }
 
 void NimbrelLibHandler_Nimbrel::WebViewCallback(const std::string& action) {

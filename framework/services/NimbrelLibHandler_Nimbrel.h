@@ -2,7 +2,10 @@
 // indicator, yes/no dialogs (exit, update, share, rate, promo code), the exit web page,
 // sharing, local notifications, installed-app checks and the processor family. The native
 // side answers with messages to this object ("PluginManager"): WebViewCallback,
-// AlertCallback, PromoCallback and OnShareAppNotFound. The bridge also owns the Back key.
+// AlertCallback, PromoCallback and OnShareAppNotFound. The bridge also owns the Back key's
+// first and last word: it closes the exit page or a closable advert before anything under
+// them sees the press, and, at the game's first scene (PluginManager.NextScene), opens the
+// exit page (online) or the exit question (offline) when no screen of the game took it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -64,6 +67,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     static void Reflect(eng::ClassBuilder<NimbrelLibHandler_Nimbrel>& c);
@@ -71,7 +75,9 @@ public:
 private:
     template <class... A>
     void callNative(const std::string& method, const A&... args);
-    void onBackKey();
+    bool closeOverlay();
+    void openExit();
+    static bool atRoot();
     static bool online();
     static void saveLocalData();
 

@@ -32,19 +32,40 @@ void PauseGame::showPauseScreen(bool shown) {
 // while the pause screen itself is showing.
 bool PauseGame::pauseButtonTapped(GUITexture* button) const { return Time::timeScale == 0 && tappedShown(button); }
 
+bool PauseGame::pauseScreenShown() const {
+    for (const GUITexture* t : {PauseBoard.get(), Resume.get()})
+        if (t) return t->gameObject()->activeSelf();
+    return false;
+}
+
+void PauseGame::pause() {
+    showPauseScreen(true);
+    Time::timeScale = 0;
+    if (Hiding) Hiding->SetActive(false);
+    PluginCalls::send("ShowLevelFailedInterstitialAd");
+}
+
+void PauseGame::resume() {
+    showPauseScreen(false);
+    Time::timeScale = 1;
+    if (Hiding) Hiding->SetActive(true);
+}
+
+// The level keeps the key whatever it does with it: behind the start panels and after the
+// level is won there is nothing to pause, and no way out opens over a level.
+void PauseGame::onBackKey() {
+    Input::consumeKeyDown("Escape");
+    if (pauseScreenShown() && Time::timeScale == 0)
+        resume();
+    else if (!pauseScreenShown() && !GameManager::LevelCompleted && !Controller::pausebool)
+        pause();
+}
+
 void PauseGame::Update() {
+    if (Input::GetKeyDown("Escape")) onBackKey();
     if (!Input::GetMouseButtonDown(0)) return;
-    if (tappedThisFrame(PauseHUD.get()) && !GameManager::LevelCompleted && !Controller::pausebool) {
-        showPauseScreen(true);
-        Time::timeScale = 0;
-        if (Hiding) Hiding->SetActive(false);
-        PluginCalls::send("ShowLevelFailedInterstitialAd");
-    }
-    if (pauseButtonTapped(Resume.get())) {
-        showPauseScreen(false);
-        Time::timeScale = 1;
-        if (Hiding) Hiding->SetActive(true);
-    }
+    if (tappedThisFrame(PauseHUD.get()) && !GameManager::LevelCompleted && !Controller::pausebool) pause();
+    if (pauseButtonTapped(Resume.get())) resume();
     if (pauseButtonTapped(HomePause.get())) {
         Time::timeScale = 1;
         World::current().requestLoad("Menu");

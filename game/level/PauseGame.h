@@ -1,5 +1,6 @@
 // The pause button and the pause screen of a level: resume, restart and home, freezing the
-// game through the global time scale.
+// game through the global time scale. In a level the Back key is the pause button: a press
+// pauses, the next one resumes.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/ui/GUITexture.h"
@@ -23,5 +24,9 @@ public:
 
 private:
     void showPauseScreen(bool shown);
+    bool pauseScreenShown() const;
+    void pause();
+    void resume();
+    void onBackKey();
     bool pauseButtonTapped(eng::GUITexture* button) const;
 };

@@ -7,3 +7,5 @@ bool PluginCalls::send(const std::string& method, const nlohmann::json& arg) {
     if (!plugin) return false;
     return plugin->SendMessage(method, arg) > 0;
 }
+
+bool PluginCalls::frameworkPresent() { return eng::World::current().find("PluginManager") != nullptr; }

@@ -224,7 +224,16 @@ void NativeFunctionalities::showPage() {
     overlay_.showPage(pageLoaded_ ? pageTitle_ : "Loading " + pageAddress_, buttons);
 }
 
+// A dialog or the exit page is a window above the game: it takes every press of the frame,
+// so nothing underneath is pressed through it. The Back key cancels a dialog (as the phone's
+// Back does) and is left to the game's Back handling while the exit page shows.
 void NativeFunctionalities::handlePlayerInput() {
+    if (!dialog_ && !pageShown_) return;
+    if (dialog_ && eng::Input::GetKeyDown("Escape")) {
+        pressDialogButton(false);
+        eng::Input::consumePresses();
+        return;
+    }
     if (dialog_ && dialog_->textField) {
         std::string typed = dialog_->text;
         for (char c = 'A'; c <= 'Z'; ++c)
@@ -235,16 +244,20 @@ void NativeFunctionalities::handlePlayerInput() {
         if (typed != dialog_->text) typeInField(typed);
         if (eng::Input::GetKeyDown("Return")) {
             pressDialogButton(true);
+            eng::Input::consumePresses();
             return;
         }
     }
-    if (!eng::Input::GetMouseButtonDown(0)) return;
-    const std::optional<std::string> hit = overlay_.buttonAt(eng::Input::mousePosition());
-    if (!hit) return;
-    if (dialog_)
-        pressDialogButton(*hit == "yes");
-    else if (pageShown_)
-        pressPageAction(*hit);
+    const bool dialog = dialog_.has_value();
+    if (eng::Input::GetMouseButtonDown(0)) {
+        if (const std::optional<std::string> hit = overlay_.buttonAt(eng::Input::mousePosition())) {
+            if (dialog_)
+                pressDialogButton(*hit == "yes");
+            else
+                pressPageAction(*hit);
+        }
+    }
+    eng::Input::consumePresses(dialog ? "" : "Escape");
 }
 
 void NativeFunctionalities::showDialog(Dialog d) {

@@ -1,0 +1,141 @@
+// The Back key in the real game, in a window (under Xvfb), started through the framework: one
+// Escape in the menu shows one prompt (the exit page online, the exit question offline), a
+// second one takes it away again, and the menu underneath never opened a dialog of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "engine/render/ImageIO.h"
+#include "support/GameProcess.h"
+#include "support/MakerServer.h"
+
+using nlohmann::json;
+
+namespace {
+
+json field(test::GameProcess& game, const std::string& object, const std::string& component, const std::string& name) {
+    return game.send({{"cmd", "field"}, {"object", object}, {"component", component}, {"field", name}})["value"];
+}
+
+bool objectActive(test::GameProcess& game, const std::string& name) {
+    const json r = game.send({{"cmd", "objects"}, {"name", name}});
+    for (const json& o : r.value("objects", json::array()))
+        if (o.value("active", false)) return true;
+    return false;
+}
+
+// Frames one at a time, with a moment for the loopback server between them, until the menu is
+// open with its main panel in place and the start-up's menu advert closed as a player would.
+bool reachMenu(test::GameProcess& game) {
+    json s = game.state();
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 30 == 0 && objectActive(game, "AdOverlay"))
+            game.send({{"cmd", "click"}, {"object", "AdOverlay/Close"}});
+        if (s.value("scene", "") == "Menu" && !objectActive(game, "AdOverlay")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        s = game.step(1);
+        if (!s.value("ok", false)) return false;
+    }
+    if (s.value("scene", "") != "Menu") return false;
+    game.step(200);
+    return !objectActive(game, "AdOverlay");
+}
+
+void pressBack(test::GameProcess& game) {
+    game.send({{"cmd", "key"}, {"key", "Escape"}, {"down", true}});
+    game.step(1);
+    game.send({{"cmd", "key"}, {"key", "Escape"}, {"down", false}});
+    game.step(3);
+}
+
+eng::Image shoot(test::GameProcess& game, const std::string& file) {
+    const json a = game.send({{"cmd", "screenshot"}, {"path", file}});
+    EXPECT_TRUE(a.value("ok", false)) << a.dump();
+    eng::Image img;
+    EXPECT_TRUE(eng::ImageIO::load(file, img, nullptr)) << file;
+    return img;
+}
+
+// Share of the pixels of a rectangle (top-left origin) that pass `test`.
+double share(const eng::Image& img, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
+    int hit = 0, all = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const auto p = img.at(x, y);
+            hit += test(p.r, p.g, p.b);
+            ++all;
+        }
+    return all ? static_cast<double>(hit) / all : 0;
+}
+
+// The native component's cards are near-white.
+bool card(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+
+double brightness(const eng::Image& img) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < img.height; y += 4)
+        for (int x = 0; x < img.width; x += 4) {
+            const auto p = img.at(x, y);
+            sum += (p.r + p.g + p.b) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+class BackKeyWindowedE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (scripts/test starts Xvfb)";
+    }
+};
+
+TEST_F(BackKeyWindowedE2E, OnlineOneEscapeInTheMenuShowsTheExitPageAlone) {
+    test::MakerServer server;
+    ASSERT_TRUE(server.ok());
+    test::TempDir data;
+    test::GameProcess game(data.path(), server.gameArgs(false));
+    ASSERT_TRUE(reachMenu(game));
+    ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), true);
+    const eng::Image menu = shoot(game, data.path() + "/menu.png");
+
+    pressBack(game);
+    EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "pageShown"), true);
+    const eng::Image page = shoot(game, data.path() + "/exit_page.png");
+    EXPECT_GT(share(page, 100, 100, 1180, 700, card), 0.6) << "the exit page covers the menu";
+
+    pressBack(game);
+    EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "pageShown"), false);
+    const eng::Image after = shoot(game, data.path() + "/menu_after.png");
+    EXPECT_LT(share(after, 100, 100, 1180, 700, card), share(menu, 100, 100, 1180, 700, card) + 0.03);
+    // The menu's own dialog would dim the whole screen under its board.
+    EXPECT_NEAR(brightness(after), brightness(menu), 6) << "no dialog of the menu's under the page";
+    EXPECT_EQ(game.state()["scene"], "Menu");
+    EXPECT_EQ(game.quit(), 0);
+}
+
+TEST_F(BackKeyWindowedE2E, OfflineOneEscapeInTheMenuAsksOnce) {
+    test::TempDir data;
+    test::GameProcess game(data.path(), {"--set", "PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\"",
+                                         "--set", "PluginManager:InternetHandler.timeOut=0.5"});
+    ASSERT_TRUE(reachMenu(game));
+    ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), false);
+    const eng::Image menu = shoot(game, data.path() + "/menu.png");
+
+    pressBack(game);
+    EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "dialogMessage"), "Do you want to exit?");
+    const eng::Image asked = shoot(game, data.path() + "/exit_question.png");
+    EXPECT_GT(share(asked, 300, 300, 980, 500, card), 0.6) << "the exit question over the menu";
+
+    pressBack(game);  // the phone's Back cancels the question
+    EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "dialogMessage"), "");
+    const eng::Image after = shoot(game, data.path() + "/menu_after.png");
+    EXPECT_NEAR(brightness(after), brightness(menu), 6) << "no dialog of the menu's under the question";
+    EXPECT_EQ(game.state()["scene"], "Menu");
+    EXPECT_EQ(game.quit(), 0);
+}
+
+}  // namespace
