@@ -9,8 +9,7 @@ using namespace eng;
 
 void ScreenFit::Start() {
     if (width > 0 && height > 0) GuiTextureSizer(GetComponent<GUITexture>(), width, height);
-    if (fontDivisor > 0)
-        if (auto* t = GetComponent<GUIText>()) t->fontSize = Screen::width / fontDivisor;
+    if (fontDivisor > 0) GuiFontSizer(GetComponent<GUIText>(), fontDivisor);
 }
 
 void ScreenFit::Reflect(ClassBuilder<ScreenFit>& c) {

@@ -24,7 +24,7 @@ void SelectMe::Start() {
     if (GUIText* t = TotalScoreText.get()) {
         t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalscore));
         ShowHide::set(t, true);
-        t->fontSize = Screen::width / 40;
+        GuiFontSizer(t, 40);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/iTween.h"
+#include "engine/ui/PageLayout.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ void installFrameHooks() {
     World& w = World::current();
     w.onBeginFrame = [] {
         Input::beginFrame(Time::unscaledDeltaTime);
+        PageLayout::follow();
         Net::poll();
     };
     w.onEndOfFrame = [] {
@@ -111,8 +113,7 @@ void AppRunner::boot(const std::string& dataDir, Registrar registerGame, bool he
     Application::headless = headless;
     Application::clearQuit();
     Application::setPersistentDataPath(dataDir);
-    Screen::width = 1280;
-    Screen::height = 800;
+    Screen::setWindow(1280, 800);
     registerAll(registerGame);
     installFrameHooks();
     Time::reset();
@@ -146,8 +147,7 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
     Application::headless = cmd.headless;
     if (!cmd.assetsDir.empty()) Assets::setDir(cmd.assetsDir);
     if (!cmd.dataDir.empty()) Application::setPersistentDataPath(cmd.dataDir);
-    Screen::width = cmd.width;
-    Screen::height = cmd.height;
+    Screen::setWindow(cmd.width, cmd.height);
 
     registerAll(registerGame);
     for (const std::string& s : cmd.sets) {
@@ -193,6 +193,7 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
                 if (backend()) backend()->present();
             }
         };
+        automation.resize = [](int w, int h, std::string& err) { return backend()->resize(w, h, err); };
         if (backend()->windowed())
             automation.screenshot = [](const std::string& path, std::string& err) {
                 return backend()->screenshot(path, err);

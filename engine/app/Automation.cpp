@@ -76,6 +76,7 @@ Json Automation::handle(const Json& c) {
         if (cmd == "log") return log(c);
         if (cmd == "load") return load(c);
         if (cmd == "screenshot") return shot(c);
+        if (cmd == "resize") return resizeScreen(c);
         if (cmd == "reset") return reset();
         if (cmd == "quit") return quit();
     } catch (const std::exception& e) {
@@ -312,6 +313,19 @@ Json Automation::shot(const Json& c) {
     std::string error;
     if (!screenshot(path, error)) return fail("screenshot: " + error);
     return Json{{"ok", true}, {"path", path}};
+}
+
+Json Automation::resizeScreen(const Json& c) {
+    const auto whole = [&](const char* k) { return c.contains(k) && c[k].is_number_integer(); };
+    if (!whole("width") || !whole("height")) return fail("resize: width and height must be whole numbers");
+    const int w = c["width"].get<int>(), h = c["height"].get<int>();
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return fail("resize: width and height must be 64 to 8192");
+    if (!resize) return fail("resize: not available in this run");
+    std::string error;
+    if (!resize(w, h, error)) return fail("resize: " + error);
+    return Json{{"ok", true},
+                {"screen", Json::array({Screen::width, Screen::height})},
+                {"window", Json::array({Screen::windowWidth, Screen::windowHeight})}};
 }
 
 Json Automation::reset() {

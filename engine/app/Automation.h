@@ -21,6 +21,8 @@ public:
     std::function<void(int frames, float dt)> stepFrames;
     // Writes a PNG of a freshly rendered frame; false with an error when there is no window.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Gives the run a screen (window) of that many pixels; false with an error when it cannot.
+    std::function<bool(int width, int height, std::string& error)> resize;
     // Screen rectangle (pixels from the bottom-left: x, y, w, h) of a screen element.
     static bool elementRect(const std::string& objectPath, float rect[4], std::string& error);
 
@@ -41,6 +43,7 @@ private:
     Json log(const Json& c);
     Json load(const Json& c);
     Json shot(const Json& c);
+    Json resizeScreen(const Json& c);
     Json reset();
     Json quit();
 

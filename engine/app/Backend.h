@@ -19,6 +19,9 @@ public:
         return false;
     }
     virtual bool windowed() const { return false; }
+    // Gives the run a screen (a window) of this many pixels, as a player resizing the window
+    // would; the layout follows from the next frame on.
+    virtual bool resize(int width, int height, std::string& error);
 
     // Creates the back end for this run (audio and rendering systems included).
     static std::unique_ptr<Backend> create(bool headless, int width, int height, std::string& error);

@@ -1,5 +1,6 @@
 #include "engine/app/Backend.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Screen.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/InterfaceSystem.h"
@@ -19,6 +20,11 @@ private:
     InterfaceSystem interface_;
 };
 }  // namespace
+
+bool Backend::resize(int width, int height, std::string&) {
+    Screen::setWindow(width, height);
+    return true;
+}
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 

@@ -116,6 +116,23 @@ public:
 
     bool windowed() const override { return true; }
 
+    bool resize(int width, int height, std::string& error) override {
+        auto* w = static_cast<SDL_Window*>(window_->sdlWindow());
+        SDL_SetWindowSize(w, width, height);
+        // The window manager may take a moment; the size events follow through pumpEvents.
+        for (int i = 0; i < 100 && window_->drawableSize() != glm::ivec2(width, height); ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        updateScreenSize();
+        if (window_->drawableSize() != glm::ivec2(width, height)) {
+            error = "the window stayed at " + std::to_string(window_->drawableSize().x) + " x " +
+                    std::to_string(window_->drawableSize().y);
+            return false;
+        }
+        return true;
+    }
+
 private:
     struct GuiTexture {
         GLuint name = 0;
@@ -141,7 +158,18 @@ private:
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
         };
-        hooks.render = [] { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); };
+        hooks.render = [] {
+            // Commands are in screen pixels: a letter-boxed screen is a band of the window.
+            ImDrawData* data = ImGui::GetDrawData();
+            if (!data) return;
+            if (Screen::letterBoxed()) {
+                const float top = static_cast<float>(Screen::windowHeight - Screen::offsetY - Screen::height);
+                data->DisplayPos = ImVec2(-static_cast<float>(Screen::offsetX), -top);
+                data->DisplaySize =
+                    ImVec2(static_cast<float>(Screen::windowWidth), static_cast<float>(Screen::windowHeight));
+            }
+            ImGui_ImplOpenGL3_RenderDrawData(data);
+        };
         hooks.texture = [this](const std::string& picture) { return guiTexture(picture); };
         GuiContext::setHooks(std::move(hooks));
         return true;
@@ -176,22 +204,21 @@ private:
 
     void updateScreenSize() {
         const glm::ivec2 px = window_->drawableSize();
-        if (px.x > 0 && px.y > 0) {
-            Screen::width = px.x;
-            Screen::height = px.y;
-        }
+        if (px.x > 0 && px.y > 0) Screen::setWindow(px.x, px.y);
     }
 
     // Window units to engine pixels from the bottom-left.
     glm::vec2 toScreen(float x, float y) const {
         const glm::ivec2 win = window_->size();
-        const float sx = win.x > 0 ? static_cast<float>(Screen::width) / static_cast<float>(win.x) : 1;
-        const float sy = win.y > 0 ? static_cast<float>(Screen::height) / static_cast<float>(win.y) : 1;
-        return {x * sx, static_cast<float>(Screen::height) - y * sy};
+        const float sx = win.x > 0 ? static_cast<float>(Screen::windowWidth) / static_cast<float>(win.x) : 1;
+        const float sy = win.y > 0 ? static_cast<float>(Screen::windowHeight) / static_cast<float>(win.y) : 1;
+        return {x * sx - static_cast<float>(Screen::offsetX),
+                static_cast<float>(Screen::windowHeight) - y * sy - static_cast<float>(Screen::offsetY)};
     }
 
     glm::vec2 fingerToScreen(float nx, float ny) const {
-        return {nx * static_cast<float>(Screen::width), (1 - ny) * static_cast<float>(Screen::height)};
+        return {nx * static_cast<float>(Screen::windowWidth) - static_cast<float>(Screen::offsetX),
+                (1 - ny) * static_cast<float>(Screen::windowHeight) - static_cast<float>(Screen::offsetY)};
     }
 
     void handle(const SDL_Event& ev) {

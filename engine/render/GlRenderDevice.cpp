@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderDevice.h"
 
+#include "engine/core/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaderSources.h"
@@ -519,6 +522,14 @@ void GlRenderDevice::beginFrame(int width, int height) {
     Impl& d = *impl_;
     if (d.inCamera) endCamera();
     frameSize_ = {std::max(width, 0), std::max(height, 0)};
+    // A letter-boxed screen is a band of the window: the frame is drawn into it.
+    if (Screen::letterBoxed()) {
+        windowOrigin_ = {Screen::offsetX, Screen::offsetY};
+        windowSize_ = {Screen::windowWidth, Screen::windowHeight};
+    } else {
+        windowOrigin_ = glm::ivec2(0);
+        windowSize_ = frameSize_;
+    }
     startStats();
     ++d.frameNumber;
     d.frameDone = false;
@@ -532,9 +543,10 @@ void GlRenderDevice::clearScreenIfNeeded(bool coveredByCamera) {
     Impl& d = *impl_;
     if (d.screenCleared) return;
     d.screenCleared = true;
-    if (coveredByCamera) return;  // the camera's own clear or sky paints every pixel
+    // The camera's own clear or sky paints every pixel of the screen, but not the bars.
+    if (coveredByCamera && windowSize_ == frameSize_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glViewport(0, 0, windowSize_.x, windowSize_.y);
     d.setDepth(true, true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -588,8 +600,9 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
                             (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    int x = static_cast<int>(std::lround(camera.viewport.x * size.x));
-    int y = static_cast<int>(std::lround(camera.viewport.y * size.y));
+    const glm::ivec2 origin = fbo ? glm::ivec2(0) : windowOrigin_;
+    int x = origin.x + static_cast<int>(std::lround(camera.viewport.x * size.x));
+    int y = origin.y + static_cast<int>(std::lround(camera.viewport.y * size.y));
     int w = std::max(1, static_cast<int>(std::lround(camera.viewport.w * size.x)));
     int h = std::max(1, static_cast<int>(std::lround(camera.viewport.h * size.y)));
     glViewport(x, y, w, h);
@@ -901,7 +914,7 @@ void GlRenderDevice::endFrame() {
     if (d.inCamera) endCamera();
     clearScreenIfNeeded(false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glViewport(windowOrigin_.x, windowOrigin_.y, frameSize_.x, frameSize_.y);
     if (!d.overlayBatches.empty() && frameSize_.x > 0 && frameSize_.y > 0) {
         d.streamSprites(d.overlayVao, d.overlayVbo, d.overlayCapacity, d.overlayVerts);
         d.useProgram(d.sprite.id());
@@ -934,12 +947,12 @@ void GlRenderDevice::endFrame() {
 
 bool GlRenderDevice::readPixels(Image& out) {
     Impl& d = *impl_;
-    if (!d.frameDone || frameSize_.x <= 0 || frameSize_.y <= 0) return false;
+    if (!d.frameDone || windowSize_.x <= 0 || windowSize_.y <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    out = Image(frameSize_.x, frameSize_.y);
-    glReadPixels(0, 0, frameSize_.x, frameSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    out = Image(windowSize_.x, windowSize_.y);
+    glReadPixels(0, 0, windowSize_.x, windowSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     out.flipVertically();
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     return glGetError() == GL_NO_ERROR;

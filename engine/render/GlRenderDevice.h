@@ -49,6 +49,8 @@ private:
     void clearScreenIfNeeded(bool coveredByCamera);
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    // Where the frame goes in the window (a letter-boxed screen is a band of it).
+    glm::ivec2 windowOrigin_{0}, windowSize_{0};
 };
 
 }  // namespace eng

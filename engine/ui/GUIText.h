@@ -1,4 +1,5 @@
-// A line of text drawn in screen space at its object's normalised position.
+// A line of text drawn in screen space at its object's normalised position on the reference
+// page.
 #pragma once
 #include <string>
 
@@ -19,7 +20,12 @@ public:
     glm::vec2 pixelOffset{0, 0};
     bool bold = true;
     bool outline = true;
+    // Set by the font sizer: the font is the page's width over this (0: a fixed font).
+    int fontDivisor = 0;
+    // On the reference page, or at a fraction of the whole screen (see GUITexture::onPage).
+    bool onPage = true;
 
+    // The box the text covers as drawn (measured with the text font).
     ScreenRect screenRect() const override;
     glm::vec2 anchorPoint() const;  // pixels from the bottom-left
     float depth() const;

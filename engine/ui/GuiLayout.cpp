@@ -1,19 +1,28 @@
 #include "engine/ui/GuiLayout.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PageLayout.h"
 
 namespace eng {
 
 void GuiTextureSizer(GUITexture* element, float width, float height) {
     if (!element) return;
-    element->pixelInset = {0, 0, width * static_cast<float>(Screen::width) / kReferenceWidth,
-                           height * static_cast<float>(Screen::height) / kReferenceHeight};
+    const glm::vec2 reference{width, height};
+    const float s = PageLayout::isBackdrop(reference) ? PageLayout::coverScale() : PageLayout::scale();
+    element->referenceSize = reference;
+    element->pixelInset = {0, 0, width * s, height * s};
+}
+
+void GuiFontSizer(GUIText* text, int divisor) {
+    if (!text || divisor <= 0) return;
+    text->fontDivisor = divisor;
+    text->fontSize = static_cast<int>(PageLayout::size().x + 1e-3f) / divisor;
 }
 
 bool tappedThisFrame(const ScreenElement* element) {
     if (!element || !Input::GetMouseButtonDown(0)) return false;
+    PageLayout::follow();
     const ScreenRect r = element->screenRect();
     for (const glm::vec2& p : Input::pressesThisFrame())
         if (r.contains(p)) return true;

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUIText.h"
 #include "engine/ui/GUITexture.h"
+#include "engine/ui/PageLayout.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UiCollector.h"
 
@@ -68,6 +69,7 @@ void drawLayoutText(RenderDevice& device, const UIText& text) {
 }  // namespace
 
 void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
+    PageLayout::follow();
     UiCollector::collect(snap);
 
     std::stable_sort(snap.screen.begin(), snap.screen.end(),

@@ -4,14 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PageLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIElement.h"
 
 namespace eng {
 
-glm::vec2 Canvas::pixelScale() {
-    return {static_cast<float>(Screen::width) / 1280.0f, static_cast<float>(Screen::height) / 800.0f};
-}
+glm::vec2 Canvas::pixelScale() { return glm::vec2(PageLayout::scale()); }
 
 glm::vec2 Canvas::toScreen(const glm::vec3& p) {
     const glm::vec2 s = pixelScale();
@@ -36,10 +35,11 @@ ScreenRect UIElement::screenRect() const {
     if (canvas) p -= canvas->gameObject()->transform().position();
     const glm::vec3 scale = o->transform().lossyScale();
     const glm::vec2 centre = Canvas::toScreen(p);
-    const glm::vec2 s = Canvas::pixelScale();
-    const float w = size.x * std::abs(scale.x) * s.x;
-    const float h = size.y * std::abs(scale.y) * s.y;
-    return {centre.x - w / 2, centre.y - h / 2, w, h};
+    // A backdrop covers the screen; anything else keeps its shape on the page.
+    const float s = PageLayout::isBackdrop(size) ? PageLayout::coverScale() : PageLayout::scale();
+    const float w = size.x * std::abs(scale.x) * s;
+    const float h = size.y * std::abs(scale.y) * s;
+    return PageLayout::pushOffPage({centre.x - w / 2, centre.y - h / 2, w, h});
 }
 
 int UIElement::sortingOrder() const {

@@ -26,16 +26,8 @@ void setText(GUIText* t, const std::string& text) {
     if (t) t->text = text;
 }
 
-void setFont(GUIText* t, int size) {
-    if (t) t->fontSize = size;
-}
-
-void squareJoystick(GUITexture* t) {
-    if (!t) return;
-    const float side = 0.14f * static_cast<float>(Screen::width);
-    t->pixelInset.z = side;
-    t->pixelInset.w = side;
-}
+// A square of 0.14 of the reference page's width.
+void squareJoystick(GUITexture* t) { GuiTextureSizer(t, 0.14f * kReferenceWidth, 0.14f * kReferenceWidth); }
 
 }  // namespace
 
@@ -74,7 +66,7 @@ void GameManager::Start() {
     placeElement(NextButton.get(), 0.5f, 0.2f, 1);
 
     setText(DestoyrdText.get(), "0");
-    setFont(DestoyrdText.get(), Screen::width / 45);
+    GuiFontSizer(DestoyrdText.get(), 45);
 
     LevelTarget = target1 + target2 + target3 + target4;
     ShowTarget();
@@ -108,12 +100,10 @@ void GameManager::ShowTarget() {
     setText(enemytext.get(), std::to_string(target3));
     setText(carstext.get(), std::to_string(target4));
 
-    const int hud = Screen::width / 45;
-    const int panel = Screen::width / 35;
-    setFont(ScoreHUD.get(), hud);
-    setFont(TotalTargetText.get(), hud);
+    GuiFontSizer(ScoreHUD.get(), 45);
+    GuiFontSizer(TotalTargetText.get(), 45);
     for (GUIText* t : {treestext.get(), villlastext.get(), enemytext.get(), carstext.get(), totaltext.get()})
-        setFont(t, panel);
+        GuiFontSizer(t, 35);
 
     LevelTarget = target1 + target2 + target3 + target4;
     setText(TotalTargetText.get(), "    / " + std::to_string(LevelTarget));

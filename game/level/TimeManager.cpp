@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/GuiLayout.h"
 #include "game/level/GameManager.h"
 #include "game/progress/PrefKeys.h"
 
@@ -61,9 +62,7 @@ void TimeManager::IncreaseTime() { guiTime += 10; }
 
 void TimeManager::TimerFalse() { timerfalse = true; }
 
-void TimeManager::Update() {
-    if (Time_Text) Time_Text->fontSize = Screen::width / 45;
-}
+void TimeManager::Update() { GuiFontSizer(Time_Text.get(), 45); }
 
 void TimeManager::OnGUI() {
     GUI::setSkin(&TimeSkin);

@@ -41,10 +41,8 @@ void LevelComplete::Start() {
     if (totalGui) totalGui->text = "TOTAL SCORE";
     if (ScoreText) ScoreText->text = ": " + std::to_string(points);
     if (totalscore) totalscore->text = ": " + std::to_string(total);
-    for (GUIText* t : {scoreGui.get(), totalGui.get()})
-        if (t) t->fontSize = Screen::width / 35;
-    for (GUIText* t : {ScoreText.get(), totalscore.get()})
-        if (t) t->fontSize = Screen::width / 32;
+    for (GUIText* t : {scoreGui.get(), totalGui.get()}) GuiFontSizer(t, 35);
+    for (GUIText* t : {ScoreText.get(), totalscore.get()}) GuiFontSizer(t, 32);
 
     Time::timeScale = 1;
 

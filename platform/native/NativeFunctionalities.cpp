@@ -160,6 +160,7 @@ void NativeFunctionalities::Update() {
     deliverAnswers();
     updateToasts();
     updatePage();
+    overlay_.followScreen();
     handlePlayerInput();
     notificationCheck_ += eng::Time::unscaledDeltaTime;
     if (notificationCheck_ >= 1) {

@@ -3,6 +3,7 @@
 // texts on a root object of its own that survives scene loads; headless runs build the same
 // objects, they are just not drawn.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     void showPage(const std::string& title, const std::vector<Button>& buttons);
     void hidePage();
 
+    // Lays out again what is shown when the screen changed size since it was laid out.
+    void followScreen();
     // The answer of the topmost shown button under a screen point (pixels, bottom-left origin).
     std::optional<std::string> buttonAt(glm::vec2 point) const;
     eng::GameObject* root() const { return root_.get(); }
@@ -56,9 +59,13 @@ private:
                           int size, float depth, const glm::vec4& colour = glm::vec4(1));
     void addButtons(Layer& layer, const std::vector<Button>& buttons, glm::vec2 centre, float width, float depth);
     static void clear(Layer& layer);
+    std::string currentFieldText() const;
 
     eng::Ref<eng::GameObject> root_;
     Layer toast_, loading_, dialog_, page_;
+    // What each layer shows (toast, loading, dialog, page), to lay it out again.
+    std::function<void()> rebuild_[4];
+    glm::ivec2 builtFor_{0};
 };
 
 }  // namespace platform

@@ -308,15 +308,15 @@ TEST_F(CrocSelectionSceneTest, EscapeAndBackLeaveForTheMenuAndForgetTheCompleted
 }
 
 TEST_F(CrocSelectionSceneTest, FrameScalesWithTheScreen) {
-    Screen::width = 1920;
-    Screen::height = 1080;
+    // The page scales by min(1920 / 1280, 1080 / 800) = 1.35: 260 x 72 becomes 351 x 97.2, and
+    // the score's font is the page's width (1728) / 40.
+    Screen::setWindow(1920, 1080);
     open("CrocSelection");
     const glm::vec4 back = texture("SelectionScreen/Back")->pixelInset;
-    EXPECT_FLOAT_EQ(back.z, 390);
+    EXPECT_FLOAT_EQ(back.z, 351);
     EXPECT_FLOAT_EQ(back.w, 97.2f);
-    EXPECT_EQ(text("SelectionScreen/TotalScoreText")->fontSize, 48);
-    Screen::width = 1280;
-    Screen::height = 800;
+    EXPECT_EQ(text("SelectionScreen/TotalScoreText")->fontSize, 43);
+    Screen::setWindow(1280, 800);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real results scenes as the game ships them: their wiring, where their elements start
 // and land on screens of two sizes, the banking of the level's points, and the buttons as a
 // player taps them.
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -210,8 +211,11 @@ TEST_P(ResultsLayout, TheCompleteScreenStartsOffScreenAndSlidesFullyIn) {
         EXPECT_TRUE(scoreBoard.contains(text(path)->anchorPoint())) << path;
     for (const char* path : {"Screen/scoreGui", "Screen/totalGui"})
         EXPECT_TRUE(board.contains(text(path)->anchorPoint())) << path;
-    EXPECT_FLOAT_EQ(board.width, 868.0f * Screen::width / 1280);
-    EXPECT_FLOAT_EQ(texture("Screen/Title/Banner")->screenRect().width, 640.0f * Screen::width / 1280)
+    // One scale for the whole page: the smaller of the two screen-to-page ratios.
+    const float scale = std::min(Screen::width / 1280.0f, Screen::height / 800.0f);
+    EXPECT_FLOAT_EQ(board.width, 868.0f * scale);
+    EXPECT_FLOAT_EQ(board.height, 596.0f * scale);
+    EXPECT_FLOAT_EQ(texture("Screen/Title/Banner")->screenRect().width, 640.0f * scale)
         << "decorations scale with the screen too";
 }
 
