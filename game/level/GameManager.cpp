@@ -78,7 +78,7 @@ void GameManager::ShowTimeLimit() {
     TimeManager::limitFor(PlayerPrefs::GetInt(PrefKeys::Level), seconds);
     const std::string shown = TimeManager::clockText(seconds);
     setText(timetext.get(), shown);
-    setFont(timetext.get(), Screen::width / 35);
+    GuiFontSizer(timetext.get(), 35);
     if (TimeManager* timer = GetComponent<TimeManager>())
         if (timer->Time_Text) timer->Time_Text->text = shown;
 }

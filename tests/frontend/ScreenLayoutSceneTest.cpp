@@ -54,8 +54,8 @@ struct ScreenCase {
     const char* title;
     const char* scene;
     std::function<void(fronttest::FrontendFixture&)> reach;  // after the scene's first frame
-    std::vector<const char*> buttons;                          // object names
-    std::vector<std::pair<const char*, const char*>> holds;    // {inner, outer} object names
+    std::vector<const char*> buttons;                        // object names
+    std::vector<std::pair<const char*, const char*>> holds;  // {inner, outer} object names
 };
 
 class ScreenLayoutTest : public fronttest::FrontendFixture {
@@ -105,7 +105,8 @@ protected:
             if (!o->activeInHierarchy()) continue;
             if (auto* t = o->GetComponent<GUITexture>(); t && t->shown() && t->onPage && t->color.a > 0.01f)
                 s.pictures.push_back(t);
-            if (auto* x = o->GetComponent<GUIText>(); x && x->shown() && x->onPage && x->color.a > 0.01f && !x->text.empty())
+            if (auto* x = o->GetComponent<GUIText>();
+                x && x->shown() && x->onPage && x->color.a > 0.01f && !x->text.empty())
                 s.texts.push_back(x);
         }
         return s;
@@ -142,7 +143,8 @@ protected:
         }
         for (GUIText* x : s.texts) {
             const ScreenRect r = x->screenRect();
-            const std::string what = where + " text '" + x->text + "' of " + x->gameObject()->path() + " " + describe(r);
+            const std::string what =
+                where + " text '" + x->text + "' of " + x->gameObject()->path() + " " + describe(r);
             if (!overlap(r, screen)) continue;
             EXPECT_TRUE(within(r, screen)) << what << " is cut by the screen's edge";
             EXPECT_GT(x->fontDivisor, 0) << what << " keeps a fixed font on a scaled page";
@@ -180,9 +182,8 @@ protected:
             const ScreenRect o = b->screenRect();
             const float rim = 4 * PageLayout::scale();
             const ScreenRect core{o.x + rim, o.y + rim, o.width - 2 * rim, o.height - 2 * rim};
-            EXPECT_TRUE(within(a->screenRect(), core, 0))
-                << where << " " << inner << " " << describe(a->screenRect()) << " not inside " << outer << " "
-                << describe(o);
+            EXPECT_TRUE(within(a->screenRect(), core, 0)) << where << " " << inner << " " << describe(a->screenRect())
+                                                          << " not inside " << outer << " " << describe(o);
         }
     }
 };
