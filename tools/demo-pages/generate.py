@@ -51,7 +51,7 @@ def menu_scene():
     rows = []
     for i, (name, picture, method, arg) in enumerate(buttons):
         x = -1.75 if i % 2 == 0 else 1.75
-        y = 0.75 - 1.15 * (i // 2)
+        y = 1.15 - 1.15 * (i // 2)
         rows.append(image(name, picture, x, y, 320, 84, button=bind(*h, method, arg)))
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 0}], "children": [
         image("Background", "frontend_level_bg", 0, 0, 1280, 800, raycast=False),
