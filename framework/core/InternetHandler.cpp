@@ -9,7 +9,8 @@ eng::RoutineHandle InternetHandler::CheckInternetConnection(std::function<void(b
 }
 
 eng::Routine InternetHandler::check(std::function<void(bool)> action) {
-    auto request = eng::WebRequest::get(probeURL);
+    // The answer is a status and a few bytes at most; anything longer is not the probe's target.
+    auto request = eng::WebRequest::get(probeURL, eng::WebRequestOptions{0, kProbeBytes});
     // The first test is made in the frame that sends the request.
     while (!request->isDone()) {
         if (timer_ > timeOut_) {

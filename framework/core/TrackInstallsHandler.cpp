@@ -43,7 +43,9 @@ eng::Routine TrackInstallsHandler::report() {
         isInitialized = true;
         co_return;
     }
-    auto request = eng::WebRequest::get(CountURL(TrackServer, eng::Application::identifier));
+    // The counter answers a word; its body is not even read.
+    auto request = eng::WebRequest::get(CountURL(TrackServer, eng::Application::identifier),
+                                        eng::WebRequestOptions{0, kAnswerBytes});
     co_await RequestDeadline::wait(request, timeOut);
     if (request->isError()) {
         eng::Log::error("Download count couldn't be increased");

@@ -2,6 +2,7 @@
 // installation: the preference "CountIncreasedOnInstall" marks an accepted report, and every
 // start tries again until it exists.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Singleton.h"
@@ -15,7 +16,8 @@ class TrackInstallsHandler : public eng::Singleton<TrackInstallsHandler> {
 public:
     std::string TrackServer = "https://installs.nimbrel.example";  // scheme and host, no trailing slash
     bool isInitialized = false;
-    float timeOut = 10;  // seconds of frame time before the report counts as failed
+    float timeOut = 10;                           // seconds of frame time before the report counts as failed
+    static constexpr size_t kAnswerBytes = 4096;  // longest answer taken from the counter
 
     eng::RoutineHandle Initialize();
     // TrackServer + "/gdgbk/installcount.php?gamesid=" + the package identifier, escaped.

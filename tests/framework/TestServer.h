@@ -68,6 +68,16 @@ public:
             });
         });
     }
+    // A body that never ends: data until the client goes away.
+    void endless(const std::string& path) {
+        server_.Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+            hit(path, req);
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'z');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+    }
     void release() {
         {
             std::lock_guard lock(mutex_);

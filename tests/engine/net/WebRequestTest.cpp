@@ -87,6 +87,12 @@ TEST_F(WebRequestTest, FailuresAreErrorsWithReadableMessages) {
          200,
          "larger than 1000 bytes",
          ""},
+        {"endless body over limit",
+         [](const auto& s) { return s.url("/endless"); },
+         {0, 4096},
+         200,
+         "larger than 4096 bytes",
+         ""},
         {"not a web protocol", [](const auto&) { return std::string("file:///etc/hostname"); }, {}, 0, "rotocol", ""},
     };
     for (const FailureCase& c : cases) {
