@@ -27,7 +27,7 @@ public:
     float revdelay = 0;
     float alphaVal = 0;
     float _val = 0;
-    eng::EaseType effectType = eng::EaseType::linear;
+    eng::EaseType effectType = eng::EaseType::easeInQuad;  // curve 0
     eng::LoopType loopType = eng::LoopType::none;
     int addValue = 0;
     glm::vec3 _pos{0};

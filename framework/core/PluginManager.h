@@ -15,6 +15,7 @@
 
 #include "engine/core/Singleton.h"
 #include "framework/core/ADS.h"
+#include "framework/core/GameConstants_Nimbrel.h"
 #include "framework/core/MessageArg.h"
 #include "framework/core/RewardType_Nimbrel.h"
 #include "framework/core/ServerTime.h"
@@ -32,8 +33,8 @@ public:
     std::string BaseDataURL;
     bool isPotraitGame = false;
     std::string NextScene = "Menu";
-    std::string DateTimeURL;  // the maker's time service (".../time.php")
-    float timeOut = 10;       // longest wait for the time service, seconds of frame time
+    std::string DateTimeURL = GameConstants_Nimbrel::DATE_TIME_URL;  // the maker's time service
+    float timeOut = 10;  // longest wait for the time service, seconds of frame time
 
     float lastShown = 0;  // the ad-to-ad timer, grows by scaled frame time
     bool isInternetAvailable = false;

@@ -191,6 +191,16 @@ TEST_F(MoveUIBaseTest, PopupGrowsFromValAndScalePulses) {
     EXPECT_NEAR(scaleOf(pulse).x, 2.75f, 0.02f) << "and goes on";
 }
 
+TEST_F(MoveUIBaseTest, ACurveLeftUnsetIsCurveZero) {
+    MoveUIBase* m = element({{"moveToPos", true}, {"_pos", {0, 4, 0}}}, {0, 0, 0});
+    EXPECT_EQ(static_cast<int>(m->effectType), 0);
+    m->CallStart();
+    stepSeconds(0.5f);
+    EXPECT_NEAR(pos(m).y, 1, 0.1f) << "half way through easeInQuad is a quarter of the way";
+    stepSeconds(0.55f);
+    EXPECT_LT(glm::distance(pos(m), glm::vec3(0, 4, 0)), kNear);
+}
+
 TEST_F(MoveUIBaseTest, MoveToPosAndUnknownCurves) {
     MoveUIBase* m = element({{"moveToPos", true}, {"_pos", {1, 2, 0}}, {"effectType", 99}, {"loopType", 7}}, {0, 0, 0});
     EXPECT_EQ(m->effectType, EaseType::linear);
