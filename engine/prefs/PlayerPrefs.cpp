@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -23,7 +25,9 @@ struct Store {
     std::mutex mutex;  // framework threads may read; writes normally come from the main thread
     std::map<std::string, Value> values;
     std::string file;
-    bool dirty = false;
+    bool dirty = false;    // changed since the last write attempt
+    bool unsaved = false;  // changed since the last write that succeeded
+    bool failing = false;  // the last write failed (reported once until one succeeds)
 };
 
 Store& store() {
@@ -31,44 +35,87 @@ Store& store() {
     return s;
 }
 
-void keepAside(const std::string& file, const std::string& why) {
+std::string asideName(const std::string& file) {
     const auto stamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string aside = file + ".unreadable-" + std::to_string(stamp);
-    for (int n = 1; fs::exists(aside); ++n)
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n)
         aside = file + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
+    return aside;
+}
+
+void keepAside(const std::string& file, const std::string& why) {
+    const std::string aside = asideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
     Log::warning("preferences at " + file + " could not be read (" + why + "); kept aside as " + aside +
                  ", starting with empty preferences");
 }
 
+// A stored value as the store holds it: a 32-bit integer or a string; anything else
+// (a fraction, a boolean, an integer out of range, a list...) is unreadable.
+std::optional<Value> storedValue(const Json& v) {
+    if (v.is_number_integer()) {
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                              : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                    v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        if (fits) return Value(static_cast<int>(v.get<int64_t>()));
+        return std::nullopt;
+    }
+    if (v.is_string()) return Value(v.get<std::string>());
+    return std::nullopt;
+}
+
 void load(Store& s) {
     s.values.clear();
-    std::ifstream in(s.file, std::ios::binary);
-    if (!in) return;  // first run
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
+    std::error_code ec;
+    if (!fs::exists(s.file, ec)) return;  // first run
+    std::string text;
     try {
-        Json j = Json::parse(ss.str());
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer())
-                s.values[k] = v.get<int>();
-            else if (v.is_string())
-                s.values[k] = v.get<std::string>();
-            else
-                throw std::runtime_error("value of '" + k + "' is neither integer nor string");
-        }
+        std::ifstream in(s.file, std::ios::binary);
+        if (!in) throw std::runtime_error("it cannot be opened");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
     } catch (const std::exception& e) {
-        s.values.clear();
         keepAside(s.file, e.what());
+        return;
     }
+    if (!fs::is_regular_file(s.file, ec)) {
+        keepAside(s.file, "it is not a file");
+        return;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        keepAside(s.file, j.is_discarded() ? "not JSON" : "not an object");
+        return;
+    }
+    std::vector<std::string> unreadable;
+    for (auto& [k, v] : j.items()) {
+        if (auto value = storedValue(v))
+            s.values[k] = *value;
+        else
+            unreadable.push_back(k);
+    }
+    if (unreadable.empty()) return;
+    // The readable keys stay; the file as it was is kept beside, once: the store is written
+    // back without the unreadable keys at the end of the first frame.
+    const std::string aside = asideName(s.file);
+    fs::copy_file(s.file, aside, ec);
+    for (const std::string& k : unreadable)
+        Log::warning("preferences: the value of '" + k + "' in " + s.file + " (" + j[k].dump() +
+                     ") is neither a 32-bit integer nor a string; '" + k + "' starts unset");
+    Log::warning("preferences: " + s.file +
+                 (ec ? " could not be copied aside (" + ec.message() + ")" : " copied to " + aside) +
+                 " before its unreadable values go");
+    s.dirty = s.unsaved = true;
 }
 
 void write(Store& s) {
-    if (s.file.empty() || !s.dirty) return;
+    s.dirty = false;
+    if (s.file.empty() || !s.unsaved) return;
     Json j = Json::object();
     for (auto& [k, v] : s.values) {
         if (auto* i = std::get_if<int>(&v))
@@ -76,27 +123,16 @@ void write(Store& s) {
         else
             j[k] = std::get<std::string>(v);
     }
-    const std::string tmp = s.file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Log::error("preferences: cannot write " + tmp);
-            return;
-        }
-        out << j.dump(1);
-        out.flush();
-        if (!out) {
-            Log::error("preferences: write to " + tmp + " failed");
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, s.file, ec);
-    if (ec) {
-        Log::error("preferences: cannot replace " + s.file + ": " + ec.message());
+    std::string error;
+    if (!AtomicFile::write(s.file, j.dump(1), error)) {
+        // Kept unsaved: the next change, a pause or the quit tries again. Said once per failure.
+        if (!s.failing) Log::error("preferences: " + error + "; the file on disk is left as it was");
+        s.failing = true;
         return;
     }
-    s.dirty = false;
+    if (s.failing) Log::info("preferences: saved again to " + s.file);
+    s.failing = false;
+    s.unsaved = false;
 }
 
 }  // namespace
@@ -125,7 +161,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
     auto it = s.values.find(key);
     if (it != s.values.end() && it->second == Value(value)) return;
     s.values[key] = value;
-    s.dirty = true;
+    s.dirty = s.unsaved = true;
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
@@ -134,7 +170,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     auto it = s.values.find(key);
     if (it != s.values.end() && it->second == Value(value)) return;
     s.values[key] = value;
-    s.dirty = true;
+    s.dirty = s.unsaved = true;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
@@ -146,13 +182,13 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    if (s.values.erase(key)) s.dirty = true;
+    if (s.values.erase(key)) s.dirty = s.unsaved = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    if (!s.values.empty()) s.dirty = true;
+    if (!s.values.empty()) s.dirty = s.unsaved = true;
     s.values.clear();
 }
 
@@ -165,7 +201,7 @@ void PlayerPrefs::Save() {
 void PlayerPrefs::open(const std::string& dataDir) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    s.dirty = false;
+    s.dirty = s.unsaved = s.failing = false;
     if (dataDir.empty()) {
         s.file.clear();
         s.values.clear();
@@ -183,7 +219,7 @@ void PlayerPrefs::close() {
     write(s);
     s.file.clear();
     s.values.clear();
-    s.dirty = false;
+    s.dirty = s.unsaved = s.failing = false;
 }
 
 bool PlayerPrefs::dirty() {

@@ -1,14 +1,49 @@
 #include "framework/core/GameDataHandler.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/app/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "framework/core/GameConstants_Nimbrel.h"
+#include "framework/services/NimbrelLibHandler_Nimbrel.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The whole file, or false with the reason (a folder standing in its place, a read error).
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("it cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    uint8_t buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("it cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
 
 void GameDataHandler::OnApplicationPause(bool paused) {
     if (paused && GameData) SetLocalData(GameConstants_Nimbrel::LocalGameDataPath(), *GameData);
@@ -17,14 +52,16 @@ void GameDataHandler::OnApplicationPause(bool paused) {
 std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
     std::error_code ec;
     if (!fs::exists(filepath, ec)) return "";
-    std::ifstream in(filepath, std::ios::binary);
-    if (!in) {
-        keepAside(filepath, "it cannot be opened");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!fs::is_regular_file(filepath, ec)) {
+        keepAside(filepath, "it is not a file");
         return "";
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    std::string error;
+    if (!readWhole(filepath, bytes, error)) {
+        keepAside(filepath, error);
+        return "";
+    }
     const auto record = ::GameData::FromBinary(bytes, error);
     if (!record) {
         keepAside(filepath, error);
@@ -51,25 +88,29 @@ bool GameDataHandler::keepAside(const std::string& path, const std::string& why)
 
 void GameDataHandler::SetLocalData(const std::string& filePath, const ::GameData& gameData) {
     if (!GameData || fileBlocked_) return;
-    // Written next to the file and renamed over it, so a crash mid-write never leaves half a record.
-    const std::string temp = filePath + ".tmp";
     const std::vector<uint8_t> bytes = gameData.ToBinary();
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            eng::Log::error("GameData: cannot write " + temp);
-            return;
-        }
-    }
+    std::string error;
+    if (!eng::AtomicFile::write(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                error))
+        eng::Log::error("GameData: not saved: " + error + "; " + filePath + " is left as it was");
+}
+
+void GameDataHandler::checkDataFolder() {
+    if (folderReported_) return;
+    const std::string folder = eng::Application::persistentDataPath();
     std::error_code ec;
-    fs::rename(temp, filePath, ec);
-    if (ec) eng::Log::error("GameData: cannot replace " + filePath + ": " + ec.message());
+    if (!fs::exists(folder, ec) || fs::is_directory(folder, ec)) return;
+    folderReported_ = true;
+    eng::Log::error("The data folder " + folder +
+                    " is a file, not a folder: nothing the game saves (progress, settings, GameData) can be kept. "
+                    "Move that file away, or start the game with another --data-dir.");
+    if (NimbrelLibHandler_Nimbrel::Instance) NimbrelLibHandler_Nimbrel::Instance->ShowToast(kDataFolderToast);
 }
 
 void GameDataHandler::InitGameData() { GameData = ::GameData{}; }
 
 void GameDataHandler::NoInternetLoadGameData() {
+    checkDataFolder();
     const std::string& path = GameConstants_Nimbrel::LocalGameDataPath();
     const std::string text = getLocalGameData(path);
     if (text.empty()) {

@@ -299,47 +299,20 @@ namespace {
 
 std::string storePath(const std::string& file) { return eng::Application::persistentDataPath() + "/" + file; }
 
-Json readStore(const std::string& path) {
-    std::ifstream in(path);
-    Json j;
-    if (in) {
-        try {
-            j = Json::parse(in);
-        } catch (const std::exception&) {
-            j = Json();
-        }
-    }
-    if (!j.is_object()) j = Json::object();
-    for (const char* k : {"channels", "pending", "delivered"})
-        if (!j.contains(k) || !j[k].is_array()) j[k] = Json::array();
-    return j;
-}
-
-void writeStore(const std::string& path, const Json& j) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << "\n";
-        if (!out) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-}
-
 }  // namespace
 
 void NativeFunctionalities::addChannel(const std::string& name, const std::string& description, const std::string& id) {
     const std::string path = storePath(notificationsFile);
-    Json j = readStore(path);
+    Json j = store_.read(path);
     for (const Json& c : j["channels"])
         if (c.value("id", "") == id) return;
     j["channels"].push_back(Json{{"id", id}, {"name", name}, {"description", description}});
-    writeStore(path, j);
+    store_.write(path, j);
 }
 
 void NativeFunctionalities::saveNotification(int32_t id, int64_t delayMs, const JavaArgs& a) {
     const std::string path = storePath(notificationsFile);
-    Json j = readStore(path);
+    Json j = store_.read(path);
     Json kept = Json::array();
     for (const Json& n : j["pending"])
         if (n.value("id", -1) != id) kept.push_back(n);
@@ -352,25 +325,25 @@ void NativeFunctionalities::saveNotification(int32_t id, int64_t delayMs, const 
                         {"package", str(a, 6)},
                         {"channel", str(a, 7)}});
     j["pending"] = kept;
-    writeStore(path, j);
+    store_.write(path, j);
 }
 
 void NativeFunctionalities::cancelNotification(int32_t id) {
     const std::string path = storePath(notificationsFile);
     if (!std::filesystem::exists(path)) return;
-    Json j = readStore(path);
+    Json j = store_.read(path);
     Json kept = Json::array();
     for (const Json& n : j["pending"])
         if (n.value("id", -1) != id) kept.push_back(n);
     if (kept.size() == j["pending"].size()) return;
     j["pending"] = kept;
-    writeStore(path, j);
+    store_.write(path, j);
 }
 
 void NativeFunctionalities::fireDueNotifications() {
     const std::string path = storePath(notificationsFile);
     if (!std::filesystem::exists(path)) return;
-    Json j = readStore(path);
+    Json j = store_.read(path);
     const int64_t now = wallClockMs();
     Json kept = Json::array();
     bool fired = false;
@@ -387,7 +360,7 @@ void NativeFunctionalities::fireDueNotifications() {
     }
     if (!fired) return;
     j["pending"] = kept;
-    writeStore(path, j);
+    store_.write(path, j);
 }
 
 void NativeFunctionalities::Reflect(eng::ClassBuilder<NativeFunctionalities>& c) {

@@ -21,6 +21,7 @@
 #include "engine/net/WebRequest.h"
 #include "platform/native/JavaValue.h"
 #include "platform/native/NativeOverlay.h"
+#include "platform/native/NotificationStore.h"
 
 namespace eng {
 template <class T>
@@ -108,6 +109,7 @@ private:
     bool iconHidden_ = false;
     std::vector<std::pair<std::string, std::string>> outbox_;
     float notificationCheck_ = 0;
+    NotificationStore store_;
     NativeOverlay overlay_;
 };
 
