@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/AppRunner.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
