@@ -2,15 +2,18 @@
 // after a live resize: the menu, the showroom, a level, the pause screen and both results
 // screens are shot as PNGs (kept in DS_SHOTS_DIR when it is set, to be looked at) and each
 // shows its pictures where the layout puts them, the bars of a portrait window black.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/ImageIO.h"
 #include "support/GameProcess.h"
+#include "support/MakerServer.h"
 
 using nlohmann::json;
 
@@ -97,15 +100,20 @@ protected:
     std::string shots_;
 };
 
-TEST_F(LayoutWindowed, EveryScreenAtEverySize) {
-    const WindowSize sizes[] = {{1280, 800}, {2400, 1080}, {960, 540}, {800, 1280}};
-    for (const WindowSize& s : sizes) {
-        SCOPED_TRACE(name(s));
-        test::GameProcess game(data_.path(), {"--scene", "Menu", "--size", name(s)});
-        tour(game, name(s), s);
-        EXPECT_EQ(game.quit(), 0);
-    }
+// One size per test, so a slow software renderer gets each its own time.
+class LayoutWindowedAt : public LayoutWindowed, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(LayoutWindowedAt, EveryScreen) {
+    const WindowSize s = GetParam();
+    test::GameProcess game(data_.path(), {"--scene", "Menu", "--size", name(s)});
+    tour(game, name(s), s);
+    EXPECT_EQ(game.quit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutWindowedAt,
+                         ::testing::Values(WindowSize{1280, 800}, WindowSize{2400, 1080}, WindowSize{960, 540},
+                                           WindowSize{800, 1280}),
+                         [](const ::testing::TestParamInfo<WindowSize>& i) { return name(i.param); });
 
 TEST_F(LayoutWindowed, ALiveResizeLaysEveryScreenOutAgain) {
     test::GameProcess game(data_.path(), {"--scene", "Menu", "--size", "1280x800"});
@@ -124,6 +132,50 @@ TEST_F(LayoutWindowed, ALiveResizeLaysEveryScreenOutAgain) {
     EXPECT_EQ(a["screen"], json::array({800, 500})) << "letter-boxed";
     settle(game, 2);
     shoot(game, "resized_800x1280_failed", portrait);
+    EXPECT_EQ(game.quit(), 0);
+}
+
+bool shown(test::GameProcess& game, const std::string& objectName) {
+    const json r = game.send({{"cmd", "objects"}, {"name", objectName}});
+    for (const json& o : r.value("objects", json::array()))
+        if (o.value("active", false)) return true;
+    return false;
+}
+
+// Online, the menu's Back key opens the maker's exit page: laid out for the window, and
+// again when the window turns portrait.
+TEST_F(LayoutWindowed, TheExitPageFitsTheWindowAndFollowsAResize) {
+    test::MakerServer server;
+    ASSERT_TRUE(server.ok()) << "maker-server did not start (" << DS_MAKER_SERVER << ")";
+    std::vector<std::string> args = server.gameArgs(false);
+    args.insert(args.end(), {"--size", "1280x800"});
+    test::GameProcess game(data_.path(), args);
+    // Frames one at a time, with a moment for the loopback server between them, until the
+    // menu is open and the start-up's advert closed as a player would.
+    json s = game.state();
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 30 == 0 && shown(game, "AdOverlay")) game.send({{"cmd", "click"}, {"object", "AdOverlay/Close"}});
+        if (s.value("scene", "") == "Menu" && !shown(game, "AdOverlay")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        s = game.step(1);
+    }
+    ASSERT_EQ(s["scene"], "Menu");
+    game.step(200);
+    game.send({{"cmd", "key"}, {"key", "Escape"}, {"down", true}});
+    game.step(1);
+    game.send({{"cmd", "key"}, {"key", "Escape"}, {"down", false}});
+    for (int i = 0; i < 100 && !shown(game, "WebView"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        game.step(1);
+    }
+    game.step(20, 0.1);  // the page's text arrives from the server
+    ASSERT_TRUE(shown(game, "WebView")) << "no exit page";
+    shoot(game, "exit_page_1280x800", {1280, 800});
+    json a = game.send({{"cmd", "resize"}, {"width", 800}, {"height", 1280}});
+    ASSERT_TRUE(a.value("ok", false)) << a.dump();
+    game.step(3, 0.1);
+    EXPECT_TRUE(shown(game, "WebView"));
+    shoot(game, "exit_page_800x1280", {800, 1280});
     EXPECT_EQ(game.quit(), 0);
 }
 
