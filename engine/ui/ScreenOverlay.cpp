@@ -74,12 +74,19 @@ void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
 
     std::stable_sort(snap.screen.begin(), snap.screen.end(),
                      [](const ScreenEntry& a, const ScreenEntry& b) { return a.depth < b.depth; });
-    for (const ScreenEntry& e : snap.screen) {
-        if (e.texture)
-            drawScreenTexture(device, *e.texture);
-        else
-            drawScreenText(device, *e.text);
-    }
+    // The game's page first; the layers in plain screen pixels (the phone's own windows) go
+    // over everything, canvases included.
+    auto onPage = [](const ScreenEntry& e) { return e.texture ? e.texture->onPage : e.text->onPage; };
+    auto drawScreen = [&](bool page) {
+        for (const ScreenEntry& e : snap.screen) {
+            if (onPage(e) != page) continue;
+            if (e.texture)
+                drawScreenTexture(device, *e.texture);
+            else
+                drawScreenText(device, *e.text);
+        }
+    };
+    drawScreen(true);
 
     // Canvas by canvas; within one, images under texts so labels sit on their buttons.
     auto& layout = snap.layout;
@@ -97,6 +104,7 @@ void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
         else if (auto* txt = dynamic_cast<const UIText*>(e.element))
             drawLayoutText(device, *txt);
     }
+    drawScreen(false);
 }
 
 }  // namespace eng

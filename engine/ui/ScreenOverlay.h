@@ -1,6 +1,7 @@
 // Draws the screen-space interface through a render device: screen textures and texts in
 // depth order (higher z in front), then the layout canvases by sorting order, each with its
-// images and then its texts in hierarchy order.
+// images and then its texts in hierarchy order; last, in depth order, the screen elements
+// placed in plain screen pixels (the phone's own windows), over every canvas.
 #pragma once
 
 namespace eng {

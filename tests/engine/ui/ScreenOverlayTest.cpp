@@ -116,6 +116,20 @@ TEST_F(ScreenOverlayTest, CanvasesBySortingOrderImagesUnderTextsAfterScreenEleme
     EXPECT_EQ(order(), (std::vector<std::string>{"q1", "q10", "q11", "back label", "q30", "front label"}));
 }
 
+TEST_F(ScreenOverlayTest, ThePhonesOwnLayersLieOverEveryCanvas) {
+    // The native page and its dialogs are screen elements placed in plain screen pixels; the
+    // game's canvases (a quit dialog, an advert) never cover them.
+    GameObject* dialog = canvas("QuitDialog", 10);
+    image(dialog, "dim", 20);
+    GUITexture* page = texture("WebView", {0.5f, 0.5f, 900}, 5);
+    page->onPage = false;
+    GUIText* title = text("Leaving?", {0.5f, 0.8f, 901});
+    title->onPage = false;
+    texture("hud", {0.5f, 0.5f, 0}, 1);
+    step();
+    EXPECT_EQ(order(), (std::vector<std::string>{"q1", "q20", "q5", "Leaving?"}));
+}
+
 TEST_F(ScreenOverlayTest, DisabledCanvasHidesItsElements) {
     GameObject* c = canvas("Menu", 0);
     image(c, "bg", 5);
