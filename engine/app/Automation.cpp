@@ -68,6 +68,7 @@ Json Automation::handle(const Json& c) {
         if (cmd == "key") return key(c);
         if (cmd == "axis") return axis(c);
         if (cmd == "pointer") return pointer(c);
+        if (cmd == "touch") return touch(c);
         if (cmd == "tap") return tap(c);
         if (cmd == "click") return click(c);
         if (cmd == "call") return call(c);
@@ -200,6 +201,21 @@ Json Automation::pointer(const Json& c) {
         Input::queuePointer(p, c["down"].get<bool>());
     else
         Input::queuePointerMove(p);
+    return ok();
+}
+
+Json Automation::touch(const Json& c) {
+    if (!c.contains("id") || !c["id"].is_number_integer() || c["id"].get<int>() < 0)
+        return fail("touch: id (0 for the mouse, 1 and up for fingers) is required");
+    if (!c.contains("x") || !c.contains("y") || !c["x"].is_number() || !c["y"].is_number())
+        return fail("touch: x and y (0 to 1) are required");
+    const int id = c["id"].get<int>();
+    const glm::vec2 p{c["x"].get<float>() * static_cast<float>(Screen::width),
+                      c["y"].get<float>() * static_cast<float>(Screen::height)};
+    if (c.contains("down") && c["down"].is_boolean())
+        Input::queueTouch(id, p, c["down"].get<bool>());
+    else
+        Input::queueTouchMove(id, p);
     return ok();
 }
 

@@ -35,6 +35,7 @@ private:
     Json key(const Json& c);
     Json axis(const Json& c);
     Json pointer(const Json& c);
+    Json touch(const Json& c);
     Json tap(const Json& c);
     Json click(const Json& c);
     Json call(const Json& c);

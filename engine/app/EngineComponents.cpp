@@ -11,6 +11,7 @@
 #include "engine/ui/GUITexture.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIElement.h"
+#include "engine/ui/VirtualJoystick.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ void AppRunner::registerEngineComponents() {
     registerComponent<Animator>("Animator");
     registerComponent<GUITexture>("GUITexture");
     registerComponent<GUIText>("GUIText");
+    registerComponent<VirtualJoystick>("VirtualJoystick");
     registerComponent<Canvas>("Canvas");
     registerComponent<UIElement>("UIElement");
     registerComponent<UIImage>("UIImage");

@@ -15,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/GlWindow.h"
@@ -264,33 +265,33 @@ private:
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::queuePointerMove(toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                if (ev.motion.state & SDL_BUTTON_LMASK)
+                    Input::queuePointerMove(toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                else
+                    Input::queueHover(toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
                 break;
             case SDL_FINGERDOWN:
-                if (finger_ != kNoFinger) break;  // one primary pointer: later fingers are ignored
-                finger_ = ev.tfinger.fingerId;
-                Input::queuePointer(fingerToScreen(ev.tfinger.x, ev.tfinger.y), true);
+                // Every finger is a touch of its own; the first one down also drives the pointer.
+                Input::queueTouch(fingers_.down(ev.tfinger.fingerId), fingerToScreen(ev.tfinger.x, ev.tfinger.y), true);
                 break;
             case SDL_FINGERMOTION:
-                if (ev.tfinger.fingerId == finger_) Input::queuePointerMove(fingerToScreen(ev.tfinger.x, ev.tfinger.y));
+                if (int id = fingers_.find(ev.tfinger.fingerId))
+                    Input::queueTouchMove(id, fingerToScreen(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                if (ev.tfinger.fingerId != finger_) break;
-                finger_ = kNoFinger;
-                Input::queuePointer(fingerToScreen(ev.tfinger.x, ev.tfinger.y), false);
+                if (int id = fingers_.up(ev.tfinger.fingerId))
+                    Input::queueTouch(id, fingerToScreen(ev.tfinger.x, ev.tfinger.y), false);
                 break;
             default:
                 break;
         }
     }
 
-    static constexpr SDL_FingerID kNoFinger = -1;
-
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<InterfaceSystem> interface_;
     std::unordered_map<std::string, GuiTexture> guiTextures_;
-    SDL_FingerID finger_ = kNoFinger;
+    FingerIds fingers_;
     bool open_ = true;
     bool audio_ = false;
     bool imguiSdl_ = false, imguiGl_ = false;

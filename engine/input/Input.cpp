@@ -11,10 +11,17 @@ namespace eng {
 namespace {
 
 struct Event {
-    enum Kind { Key, Pointer, Move } kind;
+    enum Kind { Key, TouchDown, TouchUp, TouchMove, Hover } kind;
     std::string key;
     bool down = false;
+    int finger = 0;
     glm::vec2 position{0};
+};
+
+struct Finger {
+    Touch touch;
+    bool lifted = false;   // reported this frame as it went up, dropped at the next
+    bool primary = false;  // drives the pointer
 };
 
 struct State {
@@ -24,7 +31,7 @@ struct State {
     bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
     glm::vec2 pointer{0};
     std::vector<glm::vec2> presses;
-    std::vector<Touch> touches;
+    std::vector<Finger> fingers;
     std::map<std::string, float> keyAxis;
     std::map<std::string, float> virtualAxis;
 };
@@ -37,6 +44,57 @@ State& st() {
 float approach(float v, float target, float step) {
     if (v < target) return std::min(v + step, target);
     return std::max(v - step, target);
+}
+
+void push(Event e) {
+    std::lock_guard lock(st().mutex);
+    st().queue.push_back(std::move(e));
+}
+
+Finger* heldFinger(State& s, int id) {
+    for (Finger& f : s.fingers)
+        if (f.touch.fingerId == id && !f.lifted) return &f;
+    return nullptr;
+}
+
+void lift(State& s, Finger& f, glm::vec2 at) {
+    f.lifted = true;
+    f.touch.position = at;
+    if (f.touch.phase != TouchPhase::Began) f.touch.phase = TouchPhase::Ended;
+    if (f.primary) {
+        s.pointer = at;
+        s.pointerHeld = false;
+        s.pointerReleased = true;
+    }
+}
+
+void touchDown(State& s, int id, glm::vec2 at) {
+    bool primary = !s.pointerHeld;
+    // A second press of a touch still held (a tool that never sent the release) starts anew.
+    if (Finger* f = heldFinger(s, id)) {
+        primary = primary || f->primary;
+        lift(s, *f, at);
+    }
+    // One entry per touch and frame: the latest press of a touch stands for the frame's
+    // earlier ones (their presses are kept for the taps).
+    std::erase_if(s.fingers, [&](const Finger& f) { return f.touch.fingerId == id && f.lifted; });
+    s.fingers.push_back({{id, at, TouchPhase::Began}, false, primary});
+    if (!primary) return;
+    s.pointer = at;
+    s.pointerHeld = s.pointerPressed = true;
+    s.presses.push_back(at);
+}
+
+void touchMove(State& s, int id, glm::vec2 at) {
+    Finger* f = heldFinger(s, id);
+    if (!f) {
+        // The mouse moving with no button down still moves the pointer.
+        if (id == Input::kMouseTouch && !s.pointerHeld) s.pointer = at;
+        return;
+    }
+    f->touch.position = at;
+    if (f->touch.phase == TouchPhase::Stationary) f->touch.phase = TouchPhase::Moved;
+    if (f->primary) s.pointer = at;
 }
 
 }  // namespace
@@ -67,19 +125,19 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && st().pointerP
 bool Input::GetMouseButtonUp(int button) { return button == 0 && st().pointerReleased; }
 glm::vec2 Input::mousePosition() { return st().pointer; }
 
-int Input::touchCount() { return static_cast<int>(st().touches.size()); }
+int Input::touchCount() { return static_cast<int>(st().fingers.size()); }
 Touch Input::GetTouch(int index) {
-    const auto& t = st().touches;
-    return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
+    const auto& f = st().fingers;
+    return index >= 0 && index < static_cast<int>(f.size()) ? f[index].touch : Touch{};
 }
 const std::vector<glm::vec2>& Input::pressesThisFrame() { return st().presses; }
 
 float Input::GetAxis(const std::string& name) {
     State& s = st();
-    auto v = s.virtualAxis.find(name);
-    if (v != s.virtualAxis.end()) return v->second;
-    auto k = s.keyAxis.find(name);
-    return k == s.keyAxis.end() ? 0.0f : k->second;
+    float value = 0;
+    if (auto v = s.virtualAxis.find(name); v != s.virtualAxis.end()) value += v->second;
+    if (auto k = s.keyAxis.find(name); k != s.keyAxis.end()) value += k->second;
+    return std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetVirtualAxis(const std::string& name, float value) {
@@ -97,24 +155,29 @@ void Input::consumePresses(const std::string& keep) {
     if (keepPressed) s.pressed.insert(kept);
     s.pointerPressed = false;
     s.presses.clear();
+    // Touches that went down under the overlay are no press for the game either (the bite,
+    // the joystick): they read as resting where they are.
+    for (Finger& f : s.fingers)
+        if (f.touch.phase == TouchPhase::Began) f.touch.phase = TouchPhase::Stationary;
 }
 
 void Input::queueKey(const std::string& key, bool down) {
     const std::string k = canonicalKey(key);
     if (k.empty()) return;
-    std::lock_guard lock(st().mutex);
-    st().queue.push_back({Event::Key, k, down, {}});
+    push({Event::Key, k, down, 0, {}});
 }
 
-void Input::queuePointer(glm::vec2 p, bool down) {
-    std::lock_guard lock(st().mutex);
-    st().queue.push_back({Event::Pointer, "", down, p});
+void Input::queuePointer(glm::vec2 p, bool down) { queueTouch(kMouseTouch, p, down); }
+
+void Input::queuePointerMove(glm::vec2 p) { queueTouchMove(kMouseTouch, p); }
+
+void Input::queueHover(glm::vec2 p) { push({Event::Hover, "", false, kMouseTouch, p}); }
+
+void Input::queueTouch(int fingerId, glm::vec2 p, bool down) {
+    push({down ? Event::TouchDown : Event::TouchUp, "", down, fingerId, p});
 }
 
-void Input::queuePointerMove(glm::vec2 p) {
-    std::lock_guard lock(st().mutex);
-    st().queue.push_back({Event::Move, "", false, p});
-}
+void Input::queueTouchMove(int fingerId, glm::vec2 p) { push({Event::TouchMove, "", false, fingerId, p}); }
 
 void Input::beginFrame(float dt) {
     State& s = st();
@@ -127,11 +190,10 @@ void Input::beginFrame(float dt) {
     s.released.clear();
     s.pointerPressed = s.pointerReleased = false;
     s.presses.clear();
-    // Touches that ended last frame are gone; the rest are stationary until they move.
-    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                   [&](const Touch& t) { return t.phase == TouchPhase::Ended || !s.pointerHeld; }),
-                    s.touches.end());
-    for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
+    // Touches that went up last frame are gone (one that began and ended within a frame was
+    // reported as began); the rest are stationary until they move.
+    std::erase_if(s.fingers, [](const Finger& f) { return f.lifted; });
+    for (Finger& f : s.fingers) f.touch.phase = TouchPhase::Stationary;
 
     for (const Event& e : events) {
         switch (e.kind) {
@@ -143,34 +205,20 @@ void Input::beginFrame(float dt) {
                     s.released.insert(e.key);
                 }
                 break;
-            case Event::Pointer:
-                s.pointer = e.position;
-                if (e.down) {
-                    s.pointerPressed = true;
-                    s.pointerHeld = true;
-                    s.presses.push_back(e.position);
-                    s.touches.clear();
-                    s.touches.push_back({0, e.position, TouchPhase::Began});
-                } else if (s.pointerHeld) {
-                    s.pointerHeld = false;
-                    s.pointerReleased = true;
-                    for (Touch& t : s.touches) {
-                        t.position = e.position;
-                        if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Ended;
-                    }
-                }
+            case Event::TouchDown:
+                touchDown(s, e.finger, e.position);
                 break;
-            case Event::Move:
-                s.pointer = e.position;
-                for (Touch& t : s.touches) {
-                    t.position = e.position;
-                    if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
-                }
+            case Event::TouchUp:
+                if (Finger* f = heldFinger(s, e.finger)) lift(s, *f, e.position);
+                break;
+            case Event::TouchMove:
+                touchMove(s, e.finger, e.position);
+                break;
+            case Event::Hover:
+                if (!s.pointerHeld) s.pointer = e.position;
                 break;
         }
     }
-    // A touch that began and ended within one frame stays "began" for that frame and is
-    // dropped at the next one.
     const float step = 3.0f * dt;
     auto keyAxis = [&](const char* name, const char* neg, const char* pos) {
         float target = 0;
@@ -194,7 +242,7 @@ void Input::reset() {
     s.pointerHeld = s.pointerPressed = s.pointerReleased = false;
     s.pointer = {0, 0};
     s.presses.clear();
-    s.touches.clear();
+    s.fingers.clear();
     s.keyAxis.clear();
     s.virtualAxis.clear();
 }

@@ -47,6 +47,8 @@ def build(help_panel):
         tex("JoysticMain", "level_joystick_knob", 40, 40, 179, 179, 0.5),
         tex("AttackButn", "level_attack_button", W - 40 - 128, 40, 128, 128, 0),
     ]
+    # The base drives the axes from the touch that holds it and moves the knob.
+    next(o for o in hud if o["name"] == "JoysticBg")["components"].append(comp("VirtualJoystick", knob="HUD/JoysticMain"))
     for o in hud:
         refs[o["name"]] = "HUD/" + o["name"]
     screen = [obj("HUD", children=hud)]

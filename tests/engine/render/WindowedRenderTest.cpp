@@ -123,6 +123,56 @@ TEST_F(WindowedRenderTest, SceneOverlayAndInterfaceReachTheScreenshot) {
     EXPECT_TRUE(near(shot.at(5, 5), {0, 255, 255})) << "interface picture";
 }
 
+// Fingers on a touch screen are touches of their own (one holds the joystick, another bites),
+// and a mouse moving over the window with no button down drags nothing a finger holds.
+TEST_F(WindowedRenderTest, FingersAreTouchesOfTheirOwnAndAHoveringMouseDragsNothing) {
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;  // from the top, as the window's rows
+        push(e);
+    };
+    finger(SDL_FINGERDOWN, 7001, 0.25f, 0.75f);
+    finger(SDL_FINGERDOWN, 7002, 0.75f, 0.75f);
+    ASSERT_TRUE(backend_->pumpEvents());
+    Input::beginFrame(1.0f / 60.0f);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    EXPECT_EQ(Input::GetTouch(1).position, glm::vec2(0.75f * kWidth, 0.25f * kHeight));
+    ASSERT_EQ(Input::pressesThisFrame().size(), 1u) << "the first finger is the pointer";
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(0.25f * kWidth, 0.25f * kHeight));
+
+    finger(SDL_FINGERMOTION, 7001, 0.3f, 0.7f);
+    finger(SDL_FINGERUP, 7002, 0.75f, 0.75f);
+    backend_->pumpEvents();
+    Input::beginFrame(1.0f / 60.0f);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(0.3f * kWidth, 0.3f * kHeight)) << "the finger, not the mouse";
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    finger(SDL_FINGERUP, 7001, 0.3f, 0.7f);
+    backend_->pumpEvents();
+    Input::beginFrame(1.0f / 60.0f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Input::beginFrame(1.0f / 60.0f);
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // The pointer held by a tool (the automation's drag) stays where the tool put it.
+    Input::queuePointer({20, 20}, true);
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 150;
+    hover.motion.y = 10;
+    push(hover);
+    backend_->pumpEvents();
+    Input::beginFrame(1.0f / 60.0f);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(20, 20));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(20, 20));
+}
+
 TEST_F(WindowedRenderTest, WindowEventsBecomeInput) {
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
     SDL_Event down{};
