@@ -1,6 +1,7 @@
 #include "game/SoundOnOff.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Translations.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/GuiLayout.h"
@@ -14,7 +15,8 @@ void SoundOnOff::Start() {
 }
 
 void SoundOnOff::showPicture(const std::string& picture) {
-    if (auto* t = GetComponent<GUITexture>()) t->texture = picture;
+    shown_ = picture;
+    if (auto* t = GetComponent<GUITexture>()) t->texture = Translations::picture(picture);
 }
 
 void SoundOnOff::FirstTimeSoundOn() {
@@ -53,6 +55,9 @@ void SoundOnOff::SwitchSound() {
 
 void SoundOnOff::Update() {
     if (tappedThisFrame(GetComponent<GUITexture>())) SwitchSound();
+    // The picture follows a language chosen while the button is on screen.
+    if (!shown_.empty())
+        if (auto* t = GetComponent<GUITexture>(); t && t->texture != Translations::picture(shown_)) showPicture(shown_);
 }
 
 void SoundOnOff::Reflect(ClassBuilder<SoundOnOff>& c) {

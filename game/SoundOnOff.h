@@ -28,4 +28,5 @@ public:
 
 private:
     void showPicture(const std::string& picture);
+    std::string shown_;  // the picture as named, before the language's variant
 };

@@ -31,6 +31,10 @@ public:
     static const std::vector<std::string>& openedUrls();
     static void clearOpenedUrls();
 
+    // The device language's English name ("English", "French", ...) from the desktop's preferred
+    // locales (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), "English" when none is known.
+    static std::string systemLanguage();
+
     static bool isPaused();
     static void setPaused(bool paused);  // sends OnApplicationPause to every component
 };

@@ -15,6 +15,7 @@ public:
     virtual void endGui() {}             // after them: the screen overlay is drawn
     virtual void endFrame() {}           // after the scene load of the frame
     virtual void sceneUnloaded() {}      // objects of the old scene are gone
+    virtual void sceneLoaded() {}        // the new scene's objects stand (before their Start)
 };
 
 }  // namespace eng

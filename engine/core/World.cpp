@@ -354,6 +354,7 @@ void World::loadSceneNow(const std::string& sceneName) {
         build();
     else
         setCurrentScene(sceneName, -1);
+    for (EngineSystem* s : std::vector(systems_)) s->sceneLoaded();
 }
 
 // ---------------------------------------------------------------- delayed calls and routines

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Translations.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -37,8 +38,8 @@ void LevelComplete::Start() {
     const int total = PrefCounter::add(PrefKeys::totalscore, points);
     Log::info("LevelsUnlock1 = " + std::to_string(PlayerPrefs::GetInt(GameEnums::TotalUnlockedLevs)));
 
-    if (scoreGui) scoreGui->text = "SCORE";
-    if (totalGui) totalGui->text = "TOTAL SCORE";
+    if (scoreGui) scoreGui->text = Translations::text("SCORE", "SCORE");
+    if (totalGui) totalGui->text = Translations::text("TOTAL_SCORE", "TOTAL SCORE");
     if (ScoreText) ScoreText->text = ": " + std::to_string(points);
     if (totalscore) totalscore->text = ": " + std::to_string(total);
     for (GUIText* t : {scoreGui.get(), totalGui.get()}) GuiFontSizer(t, 35);

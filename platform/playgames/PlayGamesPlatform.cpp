@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Translations.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 
@@ -130,7 +131,7 @@ void PlayGamesPlatform::ShowLeaderboardUI() {
     loadCloud();
     std::vector<std::string> rows;
     for (const auto& [id, score] : cloud_.scores()) rows.push_back(id + "    " + std::to_string(score));
-    openScreen("Leaderboards", std::move(rows));
+    openScreen(eng::Translations::text("LEADERBOARDS", "Leaderboards"), std::move(rows));
 }
 
 void PlayGamesPlatform::ShowAchievementsUI() {
@@ -139,8 +140,8 @@ void PlayGamesPlatform::ShowAchievementsUI() {
     loadCloud();
     std::vector<std::string> rows;
     for (const auto& [id, p] : cloud_.achievements())
-        rows.push_back(id + "    " + (p >= 100 ? std::string("unlocked") : percent(p) + " %"));
-    openScreen("Achievements", std::move(rows));
+        rows.push_back(id + "    " + (p >= 100 ? eng::Translations::text("UNLOCKED", "unlocked") : percent(p) + " %"));
+    openScreen(eng::Translations::text("ACHIEVEMENTS", "Achievements"), std::move(rows));
 }
 
 void PlayGamesPlatform::CloseScreen() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Translations.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Canvas.h"
@@ -62,7 +63,8 @@ void PlayGamesScreen::show(const std::string& title, const std::vector<std::stri
     label(card, "Title", title, 0, 2.55f, 52, 760);
     label(card, "Service", "Play Games", 0, 1.95f, 24, 760)->color = {0.75f, 0.95f, 0.8f, 1};
     const size_t shownRows = std::min(rows.size(), kMaxRows);
-    if (rows.empty()) label(card, "Empty", "Nothing here yet", 0, 0.4f, 30, 700);
+    if (rows.empty())
+        label(card, "Empty", eng::Translations::text("NOTHING_YET", "Nothing here yet"), 0, 0.4f, 30, 700);
     for (size_t i = 0; i < shownRows; ++i) {
         const float y = 1.25f - 0.6f * static_cast<float>(i);
         eng::GameObject* row = image(card, "Row" + std::to_string(i), 0, y, {740, 50}, kRow);
@@ -72,7 +74,7 @@ void PlayGamesScreen::show(const std::string& title, const std::vector<std::stri
     eng::GameObject* close = image(card, "Close", 0, -2.7f, {220, 70}, kAccent);
     auto* button = close->AddComponent<eng::UIButton>();
     button->onClick.push_back({closer.gameObject()->path(), closer.className(), "CloseScreen", ""});
-    eng::UIText* t = label(close, "Label", "Close", 0, 0, 30, 200);
+    eng::UIText* t = label(close, "Label", eng::Translations::text("CLOSE", "Close"), 0, 0, 30, 200);
     t->color = {0.05f, 0.12f, 0.07f, 1};
     t->outline = false;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the framework's two demonstration scenes, assets/scenes/MenuScene.json and
 GameScene.json: layout-interface pages in the game's style whose buttons call the sample
-handlers. Run it again after changing the layout here; the JSON is what the game loads."""
+handlers. Run it again after changing the layout here, then tools/l10n/generate.py (which
+binds the pages' texts to their translations); the JSON is what the game loads."""
 import json
 import os
 

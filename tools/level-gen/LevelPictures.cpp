@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include <glm/gtc/constants.hpp>
 
@@ -27,6 +28,15 @@ const glm::vec4 kInk = hex(0x1b1b2f);
 const glm::vec4 kWhite{1, 1, 1, 1};
 
 const Font* bold() { return FontLibrary::shared().get(true); }
+
+// The texts of the language being drawn; English when it has none.
+const std::map<std::string, std::string>* texts = nullptr;
+
+std::string tr(const std::string& key, const std::string& english) {
+    if (!texts) return english;
+    auto it = texts->find(key);
+    return it == texts->end() || it->second.empty() ? english : it->second;
+}
 
 void label(PaintCanvas& c, const std::string& text, float size, glm::vec2 at, TextAnchor anchor,
            const glm::vec4& colour = kWhite, const glm::vec4& outline = kInk) {
@@ -205,10 +215,12 @@ Image titleBadge(const std::string& text, int width, int height, unsigned colour
 Image LevelPictures::missionPanel() {
     const int w = 868, h = 540;
     Image base = PictureFactory::panel(w, h, kNavy, kGold);
-    base.blit(titleBadge("MISSION", 420, 104, 0xfb8c00), (w - 420) / 2, 14);
+    base.blit(titleBadge(tr("MISSION", "MISSION"), 420, 104, 0xfb8c00), (w - 420) / 2, 14);
     PaintCanvas c(w, h);
     const Draw icons[5] = {treeIcon, signIcon, personIcon, carIcon, starIcon};
-    const char* names[5] = {"Trees", "Sign boards", "People", "Cars", "Total"};
+    const std::string names[5] = {tr("MISSION_TREES", "Trees"), tr("MISSION_SIGNS", "Sign boards"),
+                                  tr("MISSION_PEOPLE", "People"), tr("MISSION_CARS", "Cars"),
+                                  tr("MISSION_TOTAL", "Total")};
     const float numberX = w * 0.66f;
     for (int i = 0; i < 5; ++i) {
         const float y = kMissionRows[i];
@@ -224,37 +236,41 @@ Image LevelPictures::missionPanel() {
     // The time the level gives, beside the title: the clock and a slot for minutes and seconds.
     clockIcon(c, {kMissionTime.x - 114, kMissionTime.y - 22}, 44);
     c.fill(sdf::roundedRect({kMissionTime.x - 64, kMissionTime.y - 21}, {128, 42}, 21), Paint::solid({0, 0, 0, 0.35f}));
-    label(c, "Smash them all before the time runs out!", 24, {w / 2.0f, 420}, TextAnchor::MiddleCenter, hex(0xffe082));
+    label(c, tr("MISSION_GOAL", "Smash them all before the time runs out!"), 24, {w / 2.0f, 420},
+          TextAnchor::MiddleCenter, hex(0xffe082));
     return over(std::move(base), c);
 }
 
 Image LevelPictures::helpPanel() {
     const int w = 868, h = 540;
     Image base = PictureFactory::panel(w, h, kNavy, kGold);
-    base.blit(titleBadge("HOW TO PLAY", 480, 104, 0x43a047), (w - 480) / 2, 14);
+    base.blit(titleBadge(tr("HOW_TO_PLAY", "HOW TO PLAY"), 480, 104, 0x43a047), (w - 480) / 2, 14);
     PaintCanvas c(w, h);
     const float left = 96, textX = 300;
     const float pi = glm::pi<float>();
     // Walk
     keyIcon(c, {left + 50, 128}, 44, 0);
     keyIcon(c, {left + 50, 178}, 44, pi);
-    label(c, "Walk forward and back", 28, {textX, 152}, TextAnchor::MiddleLeft);
-    label(c, "(arrow keys or the joystick)", 22, {textX, 184}, TextAnchor::MiddleLeft, hex(0xb3e5fc));
+    label(c, tr("HELP_WALK", "Walk forward and back"), 28, {textX, 152}, TextAnchor::MiddleLeft);
+    label(c, tr("HELP_WALK_HINT", "(arrow keys or the joystick)"), 22, {textX, 184}, TextAnchor::MiddleLeft,
+          hex(0xb3e5fc));
     // Turn
     keyIcon(c, {left, 238}, 44, -pi / 2);
     keyIcon(c, {left + 100, 238}, 44, pi / 2);
-    label(c, "Turn left and right", 28, {textX, 260}, TextAnchor::MiddleLeft);
+    label(c, tr("HELP_TURN", "Turn left and right"), 28, {textX, 260}, TextAnchor::MiddleLeft);
     // Bite
-    wideKey(c, {left - 10, 300}, {120, 46}, "SPACE");
+    wideKey(c, {left - 10, 300}, {120, 46}, tr("KEY_SPACE", "SPACE"));
     c.fill(sdf::circle({left + 160, 323}, 28), Paint::vertical(hex(0xff6f61), hex(0xc62828), 295, 351));
     c.stroke(sdf::circle({left + 160, 323}, 28), 3, Paint::solid(kInk));
     teethIcon(c, {left + 142, 305}, 36);
-    label(c, "Bite!", 28, {textX, 312}, TextAnchor::MiddleLeft);
-    label(c, "(Space or the BITE button)", 22, {textX, 344}, TextAnchor::MiddleLeft, hex(0xb3e5fc));
+    label(c, tr("HELP_BITE_SHORT", "Bite!"), 28, {textX, 312}, TextAnchor::MiddleLeft);
+    label(c, tr("HELP_BITE_HINT", "(Space or the BITE button)"), 22, {textX, 344}, TextAnchor::MiddleLeft,
+          hex(0xb3e5fc));
     // Goal
     targetIcon(c, {left + 40, 378}, 56);
-    label(c, "Smash the mission's trees, signs,", 26, {textX, 394}, TextAnchor::MiddleLeft, hex(0xffe082));
-    label(c, "people and cars in time!", 26, {textX, 426}, TextAnchor::MiddleLeft, hex(0xffe082));
+    label(c, tr("HELP_TARGETS", "Smash the mission's trees, signs,"), 26, {textX, 394}, TextAnchor::MiddleLeft,
+          hex(0xffe082));
+    label(c, tr("HELP_TARGETS_2", "people and cars in time!"), 26, {textX, 426}, TextAnchor::MiddleLeft, hex(0xffe082));
     return over(std::move(base), c);
 }
 
@@ -278,14 +294,14 @@ Image LevelPictures::congratsBoard() {
     starIcon(c, {w / 2.0f - 80, 30}, 160);
     starIcon(c, {w / 2.0f + 80, 70}, 110);
     Image result = over(std::move(base), c);
-    result.blit(titleBadge("LEVEL COMPLETE!", 640, 130, 0xfb8c00), (w - 640) / 2, 196);
+    result.blit(titleBadge(tr("LEVEL_COMPLETE", "LEVEL COMPLETE!"), 640, 130, 0xfb8c00), (w - 640) / 2, 196);
     return result;
 }
 
 Image LevelPictures::pauseBoard() {
     const int w = 868, h = 336;
     Image base = PictureFactory::panel(w, h, kNavy, kGold);
-    base.blit(titleBadge("PAUSED", 360, 100, 0x1e88e5), (w - 360) / 2, 34);
+    base.blit(titleBadge(tr("PAUSED", "PAUSED"), 360, 100, 0x1e88e5), (w - 360) / 2, 34);
     return base;
 }
 
@@ -347,8 +363,18 @@ Image LevelPictures::attackButton() {
     c.stroke(body, 3.5f, Paint::solid(hex(0x5f0000)));
     c.fill(sdf::roundedRect({m.x - 36, m.y - 50}, {72, 30}, 15), Paint::solid({1, 1, 1, 0.22f}));
     teethIcon(c, {m.x - 32, m.y - 36}, 64);
-    label(c, "BITE", 24, {m.x, m.y + 36}, TextAnchor::MiddleCenter, kWhite, hex(0x5f0000));
+    label(c, tr("BITE", "BITE"), 24, {m.x, m.y + 36}, TextAnchor::MiddleCenter, kWhite, hex(0x5f0000));
     return c.toImage();
+}
+
+void LevelPictures::setTexts(const std::map<std::string, std::string>* t) { texts = t; }
+
+std::vector<NamedPicture> LevelPictures::withWords() {
+    return {
+        {"level_mission_panel", missionPanel()},   {"level_help_panel", helpPanel()},
+        {"level_congrats_board", congratsBoard()}, {"level_pause_board", pauseBoard()},
+        {"level_attack_button", attackButton()},
+    };
 }
 
 std::vector<NamedPicture> LevelPictures::all() {

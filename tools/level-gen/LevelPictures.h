@@ -2,6 +2,7 @@
 // labels and icons, the congratulation and pause boards, the HUD frames, the joystick and
 // the attack button. Layout numbers match tools/level-gen/hud.py (reference 1280 x 800).
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct NamedPicture {
 class LevelPictures {
 public:
     static std::vector<NamedPicture> all();
+    // The pictures that carry words, drawn in the language set by setTexts.
+    static std::vector<NamedPicture> withWords();
+    // Key -> text of the language to draw in (null: English, the words as written here).
+    static void setTexts(const std::map<std::string, std::string>* texts);
 
     static eng::Image missionPanel();
     static eng::Image helpPanel();
