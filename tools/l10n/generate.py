@@ -66,6 +66,13 @@ def write_pictures(keys):
         with open(os.path.join(ROOT, "assets", "pictures", name), encoding="utf-8") as f:
             pictures = json.load(f)
         for pic, desc in pictures.items():
+            if pic in DRAWN_PICTURES and desc.get("kind") == "image":
+                # level-pictures drew one file per language: point each language's picture at it.
+                for suffix in SUFFIX.values():
+                    copy = dict(desc)
+                    copy["file"] = desc["file"].replace(".png", suffix + ".png")
+                    out[pic + suffix] = copy
+                continue
             field = "label" if "label" in desc else "text" if "text" in desc else None
             if not field:
                 continue
