@@ -1,13 +1,16 @@
 #include "engine/app/AppRunner.h"
 
+#include <unistd.h>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
 #include "engine/app/Backend.h"
+#include "engine/app/SettingCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
@@ -17,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
+#include "engine/net/Reachability.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
@@ -32,6 +36,12 @@ namespace {
 std::unique_ptr<Backend>& backend() {
     static std::unique_ptr<Backend> b;
     return b;
+}
+
+// Why the last boot that asked for a window got none (empty when it got one).
+std::string& windowError() {
+    static std::string e;
+    return e;
 }
 
 void installFrameHooks() {
@@ -51,11 +61,6 @@ void installFrameHooks() {
     World::current().addSystem(&audio);
 }
 
-void registerAll(AppRunner::Registrar registerGame) {
-    AppRunner::registerEngineComponents();
-    if (registerGame) registerGame();
-}
-
 void finish() {
     World::current().sendApplicationQuit();
     PlayerPrefs::close();
@@ -65,13 +70,85 @@ void finish() {
     backend().reset();
 }
 
+// Standard input, a line at a time. A line longer than the limit is skipped whole (and
+// reported), so endless input without a newline cannot eat the memory.
+class LineReader {
+public:
+    static constexpr size_t kMaxLine = 4 << 20;
+
+    // False at the end of input. `tooLong` is set for a line that was skipped.
+    bool next(std::string& line, bool& tooLong) {
+        tooLong = false;
+        for (;;) {
+            const size_t nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                tooLong = skipping_;
+                skipping_ = false;
+                if (tooLong) line.clear();
+                return true;
+            }
+            if (buffer_.size() > kMaxLine) {
+                skipping_ = true;
+                buffer_.clear();
+            }
+            if (eof_) {
+                if (buffer_.empty() && !skipping_) return false;
+                line = skipping_ ? std::string() : std::move(buffer_);
+                tooLong = skipping_;
+                buffer_.clear();
+                skipping_ = false;
+                return true;
+            }
+            char chunk[65536];
+            const ssize_t n = ::read(0, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                eof_ = true;
+            else
+                buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+private:
+    std::string buffer_;
+    bool skipping_ = false;
+    bool eof_ = false;
+};
+
+// One answer line on standard output; false when it cannot be written (the reader is gone).
+bool writeAnswer(const std::string& text) {
+    const std::string line = text + "\n";
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(1, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 int runAutomation(Automation& automation) {
+    // A reader that closes its end must not kill the game before it has saved.
+    std::signal(SIGPIPE, SIG_IGN);
+    LineReader in;
     std::string line;
-    while (!automation.quitRequested() && std::getline(std::cin, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (backend()) backend()->pumpEvents();
-        const nlohmann::json answer = automation.handleLine(line);
-        std::cout << answer.dump() << "\n" << std::flush;
+    bool tooLong = false;
+    while (!automation.quitRequested() && in.next(line, tooLong)) {
+        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (!backend()->pumpEvents()) Application::Quit();
+        nlohmann::json answer;
+        if (tooLong)
+            answer = {{"ok", false},
+                      {"error", "command longer than " + std::to_string(LineReader::kMaxLine) + " bytes"}};
+        else
+            answer = automation.handleLine(line);
+        if (!writeAnswer(Automation::encode(answer))) {
+            Log::warning("automation: the answer could not be written; quitting");
+            Application::Quit();
+        }
     }
     return 0;
 }
@@ -97,37 +174,67 @@ int runRealtime() {
 
 }  // namespace
 
-void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame) { boot(dataDir, registerGame, true); }
-
-bool AppRunner::bootWindowed(const std::string& dataDir, Registrar registerGame) {
-    boot(dataDir, registerGame, false);
-    return backend() && backend()->windowed();
-}
-
-void AppRunner::presentFrame() {
-    if (backend()) backend()->present();
-}
-
-void AppRunner::boot(const std::string& dataDir, Registrar registerGame, bool headless) {
-    Log::setEcho("-");
-    Application::headless = headless;
+bool AppRunner::boot(const BootOptions& o, Registrar registerGame, std::string& error) {
+    Log::setEcho(o.logEcho);
+    Application::headless = o.headless;
     Application::clearQuit();
-    Application::setPersistentDataPath(dataDir);
-    Screen::setWindow(1280, 800);
-    registerAll(registerGame);
+    Application::setPaused(false);
+    Application::setPersistentDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
+    if (!o.assetsDir.empty()) {
+        Assets::setDir(o.assetsDir);
+        SceneLoader::reloadBuildOrder();
+    }
+    Screen::setWindow(o.width, o.height);
+    registerEngineComponents();
+    if (registerGame) registerGame();
     installFrameHooks();
     Time::reset();
     Input::reset();
     Registry::instance().resetStatics();
     Audio::reset();
-    PlayerPrefs::open(dataDir);
-    std::string error;
-    backend() = Backend::create(headless, Screen::width, Screen::height, error);
-    if (!backend()) {
-        Log::warning("no window (" + error + "); running headless");
-        Application::headless = true;
-        backend() = Backend::create(true, Screen::width, Screen::height, error);
+    Reachability::reset();
+
+    const size_t before = SceneLoader::overrides().size();
+    for (const std::string& s : o.sets) {
+        if (!SceneLoader::addOverride(s, error)) return false;
     }
+    const std::vector<FieldOverride> added(SceneLoader::overrides().begin() + static_cast<long>(before),
+                                           SceneLoader::overrides().end());
+    if (!SettingCheck::check(added, o.startScene, error)) return false;
+
+    PlayerPrefs::open(Application::persistentDataPath());
+    windowError().clear();
+    backend() = Backend::create(o.headless, o.width, o.height, windowError());
+    if (!backend()) {
+        Log::warning("no window (" + windowError() + "); running headless");
+        Application::headless = true;
+        std::string ignored;
+        backend() = Backend::create(true, o.width, o.height, ignored);
+    } else {
+        windowError().clear();
+    }
+    // Only the automation's screenshots need a copy of the shown frame.
+    backend()->keepFrames(false);
+    return true;
+}
+
+void AppRunner::bootHeadless(const std::string& dataDir, Registrar registerGame) {
+    BootOptions o;
+    o.dataDir = dataDir;
+    std::string error;
+    boot(o, registerGame, error);
+}
+
+bool AppRunner::bootWindowed(const std::string& dataDir, Registrar registerGame) {
+    BootOptions o;
+    o.dataDir = dataDir;
+    o.headless = false;
+    std::string error;
+    return boot(o, registerGame, error) && backend()->windowed();
+}
+
+void AppRunner::presentFrame() {
+    if (backend()) backend()->present();
 }
 
 void AppRunner::shutdown() { finish(); }
@@ -142,28 +249,25 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
         std::fprintf(stderr, "dino-smash: %s\n%s", cmd.error.c_str(), CommandLine::usage());
         return 2;
     }
+    BootOptions o;
+    o.dataDir = cmd.dataDir;
+    o.headless = cmd.headless;
+    o.width = cmd.width;
+    o.height = cmd.height;
+    o.assetsDir = cmd.assetsDir;
+    o.sets = cmd.sets;
+    o.startScene = cmd.scene;
     // With automation, standard output carries the protocol only.
-    Log::setEcho(cmd.logFile.empty() ? "" : cmd.logFile);
-    Application::headless = cmd.headless;
-    if (!cmd.assetsDir.empty()) Assets::setDir(cmd.assetsDir);
-    if (!cmd.dataDir.empty()) Application::setPersistentDataPath(cmd.dataDir);
-    Screen::setWindow(cmd.width, cmd.height);
-
-    registerAll(registerGame);
-    for (const std::string& s : cmd.sets) {
-        std::string error;
-        if (!SceneLoader::addOverride(s, error)) {
-            std::fprintf(stderr, "dino-smash: --set: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    installFrameHooks();
-    PlayerPrefs::open(Application::persistentDataPath());
-
+    o.logEcho = cmd.logFile.empty() ? "" : cmd.logFile;
     std::string error;
-    backend() = Backend::create(cmd.headless, cmd.width, cmd.height, error);
-    if (!backend()) {
-        std::fprintf(stderr, "dino-smash: %s\n", error.c_str());
+    if (!boot(o, registerGame, error)) {
+        std::fprintf(stderr, "dino-smash: --set %s\n", error.c_str());
+        return 2;
+    }
+    if (!windowError().empty() && !cmd.automation) {
+        // A player asked for a window: a game nobody can see is no use.
+        std::fprintf(stderr, "dino-smash: %s\n", windowError().c_str());
+        finish();
         return 1;
     }
 
@@ -172,32 +276,39 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
                                                                   : SceneLoader::buildOrder().front();
     if (first.empty()) {
         std::fprintf(stderr, "dino-smash: no scene to start (empty build order)\n");
+        finish();
         return 1;
     }
     try {
-        SceneLoader::build(SceneLoader::readScene(first));
+        SceneLoader::readScene(first);  // its faults on standard error, with the file and field
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dino-smash: %s\n", e.what());
         finish();
         return 1;
     }
-    Log::info("started scene " + first);
+    World::current().loadSceneNow(first);
+    if (World::current().sceneName() != first) {
+        std::fprintf(stderr, "dino-smash: scene '%s' could not be built (see the log)\n", first.c_str());
+        finish();
+        return 1;
+    }
 
     int rc = 0;
     if (cmd.automation) {
         Automation automation;
-        automation.stepFrames = [](int frames, float dt) {
-            for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
-                if (backend()) backend()->pumpEvents();
-                World::current().runFrame(dt);
-                if (backend()) backend()->present();
-            }
+        automation.runFrame = [](float dt, bool last) {
+            if (!backend()->pumpEvents()) Application::Quit();
+            World::current().runFrame(dt);
+            backend()->keepFrames(last);
+            backend()->present();
         };
         automation.resize = [](int w, int h, std::string& err) { return backend()->resize(w, h, err); };
-        if (backend()->windowed())
+        if (backend()->windowed()) {
             automation.screenshot = [](const std::string& path, std::string& err) {
                 return backend()->screenshot(path, err);
             };
+            automation.framePresented = [] { return backend()->framePresented(); };
+        }
         rc = runAutomation(automation);
     } else {
         rc = runRealtime();

@@ -11,13 +11,19 @@ public:
     virtual ~Backend() = default;
     // Feeds window events to the input queue; false when the window was closed.
     virtual bool pumpEvents() { return true; }
-    // After a frame: presents what the render system drew.
+    // After a frame: presents what the render system drew (keeping a copy when asked).
     virtual void present() {}
-    // Renders the current state once more and writes it as PNG.
+    // Whether present() keeps a copy of the frame for screenshot() (on by default; the real
+    // time loop turns it off, as reading a frame back costs time).
+    virtual void keepFrames(bool keep) {}
+    // Writes the last frame that was presented and kept, as PNG: what the player saw, never
+    // a fresh drawing of a scene that has not started yet.
     virtual bool screenshot(const std::string& path, std::string& error) {
         error = "no window in this run";
         return false;
     }
+    // True once a frame has been presented and kept.
+    virtual bool framePresented() const { return false; }
     virtual bool windowed() const { return false; }
     // Gives the run a screen (a window) of this many pixels, as a player resizing the window
     // would; the layout follows from the next frame on.

@@ -103,17 +103,29 @@ public:
         return open_;
     }
 
-    void present() override { window_->swap(); }
+    void present() override {
+        // The back buffer is undefined after the swap: the copy is taken before it.
+        if (keep_) {
+            Image shown;
+            if (render_->device().readPixels(shown)) {
+                shown_ = std::move(shown);
+                shownValid_ = true;
+            }
+        }
+        window_->swap();
+    }
+
+    void keepFrames(bool keep) override { keep_ = keep; }
 
     bool screenshot(const std::string& path, std::string& error) override {
-        render_->redraw();
-        Image shot;
-        if (!render_->device().readPixels(shot)) {
-            error = "nothing could be read back from the window";
+        if (!shownValid_) {
+            error = "no frame has been shown yet";
             return false;
         }
-        return ImageIO::savePng(path, shot, &error);
+        return ImageIO::savePng(path, shown_, &error);
     }
+
+    bool framePresented() const override { return shownValid_; }
 
     bool windowed() const override { return true; }
 
@@ -292,6 +304,9 @@ private:
     std::unique_ptr<InterfaceSystem> interface_;
     std::unordered_map<std::string, GuiTexture> guiTextures_;
     FingerIds fingers_;
+    Image shown_;
+    bool shownValid_ = false;
+    bool keep_ = true;
     bool open_ = true;
     bool audio_ = false;
     bool imguiSdl_ = false, imguiGl_ = false;

@@ -346,6 +346,7 @@ void World::loadSceneNow(const std::string& sceneName) {
         build = sceneReader_(sceneName);
         if (!build) return;
     }
+    Log::info("Loading scene " + sceneName);
     for (GameObject* r : roots())
         if (!r->dontDestroy_) destroyNow(r);
     eraseDestroyed();

@@ -361,7 +361,8 @@ bool SceneLoader::addOverride(const std::string& setting, std::string& error) {
     try {
         o.value = Json::parse(value);
     } catch (const std::exception&) {
-        o.value = value;  // a bare word is taken as a string
+        error = "the value of '" + setting.substr(0, eq) + "' is not JSON (a text needs quotes: \"" + value + "\")";
+        return false;
     }
     if (o.object.empty() || o.component.empty() || o.field.empty()) {
         error = "expected OBJECT:COMPONENT.FIELD=JSON, got '" + setting + "'";

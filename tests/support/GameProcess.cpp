@@ -18,6 +18,21 @@ using Json = nlohmann::json;
 
 namespace {
 Json failure(const std::string& why) { return Json{{"ok", false}, {"error", why}}; }
+
+// The game starts with the signal dispositions a shell gives it, whatever this process
+// ignores (a write to a closed pipe ends a program unless it handles that itself).
+struct SpawnAttributes {
+    SpawnAttributes() {
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attr); }
+    posix_spawnattr_t attr;
+};
 }  // namespace
 
 GameProcess::GameProcess(const std::string& dataDir, const std::vector<std::string>& args, const std::string& logFile)
@@ -37,7 +52,8 @@ GameProcess::GameProcess(const std::string& dataDir, const std::vector<std::stri
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     pid_t pid;
-    const int rc = posix_spawn(&pid, DS_BINARY, &actions, nullptr, cargv.data(), environ);
+    SpawnAttributes attributes;
+    const int rc = posix_spawn(&pid, DS_BINARY, &actions, &attributes.attr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -62,9 +78,34 @@ GameProcess::~GameProcess() {
     if (out_ >= 0) close(out_);
 }
 
+bool GameProcess::reap(bool wait) {
+    if (pid_ <= 0 || exited_) return exited_;
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, wait ? 0 : WNOHANG);
+    if (r != pid_) return false;
+    exited_ = true;
+    signalled_ = WIFSIGNALED(status);
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
 bool GameProcess::running() const {
     if (pid_ <= 0 || exited_) return false;
-    return waitpid(pid_, nullptr, WNOHANG) == 0;
+    return !const_cast<GameProcess*>(this)->reap(false);
+}
+
+int GameProcess::waitForExit(double timeoutSeconds, bool* signalled) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!reap(false) && std::chrono::steady_clock::now() < deadline) usleep(5000);
+    if (signalled) *signalled = signalled_;
+    return exited_ ? exitCode_ : -1;
+}
+
+bool GameProcess::outputClosed(double timeoutSeconds) {
+    std::string line;
+    while (!closed_ && readLine(line, timeoutSeconds)) {
+    }
+    return closed_;
 }
 
 bool GameProcess::readLine(std::string& line, double timeoutSeconds) {
@@ -85,7 +126,10 @@ bool GameProcess::readLine(std::string& line, double timeoutSeconds) {
         if (r <= 0) continue;
         char chunk[65536];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
-        if (n <= 0) return false;  // the game closed its end
+        if (n <= 0) {
+            closed_ = true;  // the game closed its end
+            return false;
+        }
         buffer_.append(chunk, static_cast<size_t>(n));
     }
 }
@@ -101,6 +145,13 @@ Json GameProcess::sendLine(const std::string& raw, double timeoutSeconds) {
     } catch (const std::exception& e) {
         return failure(std::string("unreadable answer: ") + answer);
     }
+}
+
+bool GameProcess::sendRaw(const std::string& raw, std::string& answer, double timeoutSeconds) {
+    if (pid_ <= 0 || exited_) return false;
+    const std::string line = raw + "\n";
+    if (::write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+    return readLine(answer, timeoutSeconds);
 }
 
 Json GameProcess::send(const Json& command, double timeoutSeconds) { return sendLine(command.dump(), timeoutSeconds); }
@@ -134,24 +185,74 @@ int GameProcess::quit(double timeoutSeconds) {
     if (pid_ <= 0) return -1;
     if (!exited_) send({{"cmd", "quit"}}, timeoutSeconds);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (!exited_) {
-        int status = 0;
-        const pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            exited_ = true;
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
+    while (!reap(false)) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-            exited_ = true;
+            reap(true);
             exitCode_ = -1;
             break;
         }
         usleep(10000);
     }
     return exitCode_;
+}
+
+GameRun runGame(const std::vector<std::string>& args, const std::string& input, double timeoutSeconds,
+                bool readOutput) {
+    GameRun run;
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return run;
+    std::vector<std::string> argv = {DS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int fd : {in[1], out[0], err[0]}) posix_spawn_file_actions_addclose(&actions, fd);
+    pid_t pid;
+    SpawnAttributes attributes;
+    const int rc = posix_spawn(&pid, DS_BINARY, &actions, &attributes.attr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int fd : {in[0], out[1], err[1]}) close(fd);
+    if (rc != 0) {
+        for (int fd : {in[1], out[0], err[0]}) close(fd);
+        return run;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    bool outOpen = true, errOpen = true;
+    if (!readOutput) {
+        close(out[0]);
+        out[0] = -1;
+        outOpen = false;
+    }
+    if (!input.empty()) (void)!::write(in[1], input.data(), input.size());
+    close(in[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while ((outOpen || errOpen) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+        if (::poll(p, 2, 100) <= 0) continue;
+        char chunk[65536];
+        for (int i = 0; i < 2; ++i) {
+            if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = ::read(p[i].fd, chunk, sizeof chunk);
+            if (n > 0)
+                (i == 0 ? run.out : run.err).append(chunk, static_cast<size_t>(n));
+            else
+                (i == 0 ? outOpen : errOpen) = false;
+        }
+    }
+    int status = 0;
+    if (outOpen || errOpen) kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    run.exitCode = !(outOpen || errOpen) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (out[0] >= 0) close(out[0]);
+    close(err[0]);
+    return run;
 }
 
 }  // namespace test
