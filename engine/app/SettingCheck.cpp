@@ -32,7 +32,9 @@ void walk(const std::vector<ObjectDesc>& objects, const std::string& parentPath,
     }
 }
 
-bool allFound(const std::vector<bool>& found) { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); }
+bool allFound(const std::vector<bool>& found) {
+    return std::all_of(found.begin(), found.end(), [](bool f) { return f; });
+}
 
 }  // namespace
 

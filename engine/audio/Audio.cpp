@@ -26,6 +26,7 @@ struct AudioState {
     std::function<float()> startupVolume;
     std::string music;
     uint32_t musicVoice = 0;
+    bool silent = false;  // a window's run whose sound device did not open
 };
 
 AudioState& state() {
@@ -53,8 +54,10 @@ uint32_t play(std::string_view name, glm::vec3 position, float volume, bool loop
     PlayStamp stamp = s.clock ? s.clock() : PlayStamp{};
     if (s.history.size() >= kKeptRecords) s.history.erase(s.history.begin(), s.history.begin() + kKeptRecords / 2);
     s.history.push_back({std::string(name), position, stamp.frame, stamp.time, volume, s.master, loop, voice});
-    // The automation log shows what was heard (a missing sound has already warned).
-    if (voice) Log::info(std::string(loop ? "Sound loop: " : "Sound: ") + std::string(name));
+    // The log shows what a player hears: nothing muted, silent or without a device (a missing
+    // sound has already warned). Headless runs stand for a player with the sound on.
+    if (voice && volume > 0 && s.master > 0 && !s.silent)
+        Log::info(std::string(loop ? "Sound loop: " : "Sound: ") + std::string(name));
     return voice;
 }
 
@@ -68,6 +71,7 @@ void Audio::init(bool headless) {
         s.device = SdlAudioDevice::open(error);
         if (!s.device) Log::warning("No sound: " + error + "; the game goes on silently");
     }
+    s.silent = !headless && !s.device;
     if (!s.device) s.device = std::make_unique<NullAudioDevice>();
     // A new device has no voices: the tune of a device before it is gone with it.
     s.music.clear();
@@ -81,6 +85,7 @@ void Audio::init(bool headless) {
 void Audio::shutdown() {
     AudioState& s = state();
     s.device.reset();
+    s.silent = false;
     s.music.clear();
     s.musicVoice = 0;
 }

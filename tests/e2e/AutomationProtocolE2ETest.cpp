@@ -38,7 +38,10 @@ TEST(AutomationProtocolE2E, RandomAndDamagedLinesAlwaysGetOneJsonAnswer) {
     test::TempDir data;
     eng::AppRunner::registerEngineComponents();
     test::registerEverything();
-    auto start = [&] { return std::make_unique<test::GameProcess>(data.path(), std::vector<std::string>{"--headless", "--scene", "Menu"}); };
+    auto start = [&] {
+        return std::make_unique<test::GameProcess>(data.path(),
+                                                   std::vector<std::string>{"--headless", "--scene", "Menu"});
+    };
     auto game = start();
     test::FuzzVocabulary words;
     words.addRegistry();
@@ -78,11 +81,14 @@ TEST(AutomationProtocolE2E, RandomAndDamagedLinesAlwaysGetOneJsonAnswer) {
 TEST(AutomationProtocolE2E, BytesThatAreNotUtf8InALineOrTheLogAreAnsweredReplaced) {
     // A data folder whose name is Latin-1, as the framework writes it to the log at start.
     test::TempDir root;
-    const std::string data = root.path() + "/Donn\xe9" "es";
+    const std::string data = root.path() +
+                             "/Donn\xe9"
+                             "es";
     fs::create_directories(data);
-    test::GameProcess game(data, {"--headless", "--set", "PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\""});
+    test::GameProcess game(data,
+                           {"--headless", "--set", "PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\""});
     for (const std::string& line : {std::string("{\"cmd\":\"state\xff\"}"), std::string("\xc3\x28"),
-                                   std::string("{\"cmd\":\"log\",\"since\":1}")}) {
+                                    std::string("{\"cmd\":\"log\",\"since\":1}")}) {
         std::string raw;
         json answer;
         ASSERT_TRUE(game.sendRaw(line, raw, 30)) << test::ProtocolFuzz::printable(line);
@@ -91,7 +97,10 @@ TEST(AutomationProtocolE2E, BytesThatAreNotUtf8InALineOrTheLogAreAnsweredReplace
     game.step(5);
     std::string raw;
     ASSERT_TRUE(game.sendRaw(R"({"cmd":"log","since":1})", raw, 30));
-    EXPECT_NE(raw.find("Donn\xef\xbf\xbd" "es"), std::string::npos) << "the folder's name, with U+FFFD for the byte";
+    EXPECT_NE(raw.find("Donn\xef\xbf\xbd"
+                       "es"),
+              std::string::npos)
+        << "the folder's name, with U+FFFD for the byte";
     EXPECT_EQ(game.quit(), 0);
 }
 
@@ -101,8 +110,11 @@ TEST(AutomationProtocolE2E, TheGameQuittingByItselfEndsTheProcessAfterTheAnswer)
     game.step(10);
     game.send({{"cmd", "prefs"}, {"set", {{"Level", 7}}}});
     // The menu's exit dialog answered "Yes", as its button's binding does it.
-    const json a = game.send(
-        {{"cmd", "call"}, {"object", "MenuHandler"}, {"component", "MenuHandler"}, {"method", "ButtonActions"}, {"arg", "Yes"}});
+    const json a = game.send({{"cmd", "call"},
+                              {"object", "MenuHandler"},
+                              {"component", "MenuHandler"},
+                              {"method", "ButtonActions"},
+                              {"arg", "Yes"}});
     EXPECT_TRUE(a.value("ok", false)) << a.dump();
     EXPECT_TRUE(game.outputClosed(10)) << "a script sees the end of the output";
     EXPECT_EQ(game.waitForExit(10), 0);
@@ -138,9 +150,8 @@ TEST(AutomationProtocolE2E, SettingsThatCanNeverApplyStopTheStart) {
     };
     test::TempDir data;
     for (const SettingCase& c : bad) {
-        const test::GameRun run =
-            test::runGame({"--headless", "--automation", "--data-dir", data.path(), "--set", c.setting},
-                          "{\"cmd\":\"quit\"}\n");
+        const test::GameRun run = test::runGame(
+            {"--headless", "--automation", "--data-dir", data.path(), "--set", c.setting}, "{\"cmd\":\"quit\"}\n");
         EXPECT_EQ(run.exitCode, 2) << c.setting;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.setting << "\nstderr: " << run.err;
         EXPECT_EQ(run.out, "") << c.setting << ": nothing ran";
@@ -191,7 +202,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~SlowServer() {
         server_.stop();
@@ -229,8 +241,10 @@ TEST(AutomationProtocolE2E, SettledStepsMakeASlowServerAsDeterministicAsAFastOne
         // each frame waits for the answer in flight.
         const json a = game.send({{"cmd", "step"}, {"frames", 720}, {"settle", c.settle}});
         EXPECT_EQ(a.value("settled", true), true);
-        const json online = game.send(
-            {{"cmd", "field"}, {"object", "PluginManager"}, {"component", "PluginManager"}, {"field", "isInternetAvailable"}});
+        const json online = game.send({{"cmd", "field"},
+                                       {"object", "PluginManager"},
+                                       {"component", "PluginManager"},
+                                       {"field", "isInternetAvailable"}});
         EXPECT_EQ(online["value"], c.online);
         EXPECT_EQ(game.quit(), 0);
     }
@@ -280,7 +294,9 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     EXPECT_EQ(game.step(1)["scene"], "LevelSelection");
     const std::string afterLoad = data.path() + "/after-load.png";
     ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", afterLoad}}).value("ok", false));
-    const auto grassOrRoad = [](int r, int g, int b) { return g > b || (std::abs(r - g) < 25 && std::abs(g - b) < 25); };
+    const auto grassOrRoad = [](int r, int g, int b) {
+        return g > b || (std::abs(r - g) < 25 && std::abs(g - b) < 25);
+    };
     EXPECT_GT(share(picture(afterLoad), 300, 700, 1280, 800, grassOrRoad), 0.5) << "the town under the menu";
 
     game.step(1);
@@ -298,7 +314,8 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
         if (k == 0)
             EXPECT_GT(share(levels, x + 10, top + 10, x + 116, top + 109, orange), 0.3) << "level 1 is open";
         else
-            EXPECT_GT(share(levels, x + 10, top + 10, x + 116, top + 109, grey), 0.3) << "level " << k + 1 << " is locked";
+            EXPECT_GT(share(levels, x + 10, top + 10, x + 116, top + 109, grey), 0.3)
+                << "level " << k + 1 << " is locked";
     }
     EXPECT_EQ(game.quit(), 0);
 }

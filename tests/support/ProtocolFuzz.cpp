@@ -11,20 +11,19 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::vector<std::string> kCommands = {"step",  "state", "objects", "field",  "static",     "key",
-                                            "axis",  "pointer", "tap",   "click",  "call",       "native",
-                                            "prefs", "log",   "load",    "focus",  "network",    "reset",
-                                            "screenshot"};
+const std::vector<std::string> kCommands = {"step",    "state", "objects", "field", "static",    "key",   "axis",
+                                            "pointer", "tap",   "click",   "call",  "native",    "prefs", "log",
+                                            "load",    "focus", "network", "reset", "screenshot"};
 const std::vector<std::string> kKeys = {"Up", "Down", "Left", "Right", "Space", "Escape", "W", "Return", "Nope", ""};
 const std::vector<std::string> kStatics = {"GameManager.LevelCompleted", "selectionDino.SelectedCroc",
                                            "PluginManager.RotationInterstitialAdsPreference", "Nope.nothing"};
 const std::vector<std::string> kPrefKeys = {"Level", "LevelUnlock", "totalscore", "Sound", "ComeFrom", ""};
-const std::vector<std::string> kArgKeys = {"cmd",   "frames", "dt",    "settle", "settle_ms", "object", "component",
-                                           "field", "value",  "name",  "key",    "down",      "x",      "y",
-                                           "method", "arg",   "set",   "delete", "since",     "scene",  "path",
-                                           "focused", "reachable", "via", "tag", "active"};
-const std::vector<std::string> kBadUtf8 = {"\xff", "\xc3\x28", "\xe2\x82", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80",
-                                           "\xc0\xaf", "\x80", "\xfe\xfe"};
+const std::vector<std::string> kArgKeys = {"cmd",     "frames",    "dt",   "settle", "settle_ms", "object", "component",
+                                           "field",   "value",     "name", "key",    "down",      "x",      "y",
+                                           "method",  "arg",       "set",  "delete", "since",     "scene",  "path",
+                                           "focused", "reachable", "via",  "tag",    "active"};
+const std::vector<std::string> kBadUtf8 = {"\xff",     "\xc3\x28", "\xe2\x82", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80",
+                                           "\xc0\xaf", "\x80",     "\xfe\xfe"};
 
 }  // namespace
 
@@ -144,31 +143,52 @@ Json ProtocolFuzz::command() {
 // A value of the wrong type or at an edge of its range.
 Json ProtocolFuzz::nasty() {
     switch (below(22)) {
-        case 0: return 4294967297LL;
-        case 1: return std::numeric_limits<unsigned long long>::max();
-        case 2: return std::numeric_limits<long long>::min();
-        case 3: return 2147483648LL;
-        case 4: return -2147483649LL;
-        case 5: return 99999999999LL;
-        case 6: return 2.5;
-        case 7: return -1;
-        case 8: return 1e300;
-        case 9: return nullptr;
-        case 10: return true;
-        case 11: return Json::array();
-        case 12: return Json::object();
-        case 13: return std::string(5000, 'A');
-        case 14: return "../../etc/passwd";
-        case 15: return "";
-        case 16: return Json::array({1, "two", nullptr, Json::object()});
-        case 17: return pick(words_.objects);
-        case 18: return pick(words_.scenes);
+        case 0:
+            return 4294967297LL;
+        case 1:
+            return std::numeric_limits<unsigned long long>::max();
+        case 2:
+            return std::numeric_limits<long long>::min();
+        case 3:
+            return 2147483648LL;
+        case 4:
+            return -2147483649LL;
+        case 5:
+            return 99999999999LL;
+        case 6:
+            return 2.5;
+        case 7:
+            return -1;
+        case 8:
+            return 1e300;
+        case 9:
+            return nullptr;
+        case 10:
+            return true;
+        case 11:
+            return Json::array();
+        case 12:
+            return Json::object();
+        case 13:
+            return std::string(5000, 'A');
+        case 14:
+            return "../../etc/passwd";
+        case 15:
+            return "";
+        case 16:
+            return Json::array({1, "two", nullptr, Json::object()});
+        case 17:
+            return pick(words_.objects);
+        case 18:
+            return pick(words_.scenes);
         case 19: {
             static const Json deep = Json::parse(std::string(2000, '[') + "1" + std::string(2000, ']'));
             return deep;
         }
-        case 20: return Json::array({1e300, -1e300, 0});
-        default: return below(100);
+        case 20:
+            return Json::array({1e300, -1e300, 0});
+        default:
+            return below(100);
     }
 }
 

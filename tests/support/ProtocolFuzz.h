@@ -14,9 +14,9 @@
 namespace test {
 
 struct FuzzVocabulary {
-    std::vector<std::string> objects;     // paths in the running scene
+    std::vector<std::string> objects;                        // paths in the running scene
     std::vector<std::vector<std::string>> objectComponents;  // the components of each
-    std::vector<std::string> components;  // class names
+    std::vector<std::string> components;                     // class names
     std::vector<std::string> fields;
     std::vector<std::string> methods;
     std::vector<std::string> scenes;

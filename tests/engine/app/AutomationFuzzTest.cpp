@@ -1,4 +1,5 @@
-// The automation protocol under random and damaged lines, in-process on the real menu: every
+// The automation protocol under random and damaged lines, in-process on the engine's demo
+// scene (the real binary gets them on the game's menu, end to end): every
 // line gets one answer that is valid JSON with "ok", and nothing throws or aborts. The seed
 // is fixed, so a failure names a line that fails again.
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ class AutomationFuzzTest : public test::EngineFixture {};
 TEST_F(AutomationFuzzTest, EveryLineGetsOneJsonAnswer) {
     constexpr int kLines = 30000;
     constexpr auto kTimeLimit = std::chrono::seconds(60);
-    loadScene("Menu");
+    loadScene("EngineDemo");
     Automation automation;
     test::FuzzVocabulary words;
     words.addRegistry();
     words.addObjects(automation.handle({{"cmd", "objects"}}));
-    words.scenes = {"Menu", "LevelSelection", "CrocSelection", "LevelFail", "level1", "Nope", "../scenes/Menu", ""};
+    words.scenes = {"EngineDemo", "Nope", "../scenes/EngineDemo", ""};
     words.scratchDir = data_.path();
     test::ProtocolFuzz fuzz(20261225, words);
 
@@ -45,8 +46,7 @@ TEST_F(AutomationFuzzTest, EveryLineGetsOneJsonAnswer) {
         accepted += answer["ok"].get<bool>();
         if (Application::quitRequested()) Application::clearQuit();  // a "Yes" was clicked
     }
-    std::cout << "[ fuzz ] " << lines << " lines, " << accepted << " accepted, " << lines - accepted
-              << " refused\n";
+    std::cout << "[ fuzz ] " << lines << " lines, " << accepted << " accepted, " << lines - accepted << " refused\n";
     EXPECT_GE(lines, 2000) << "too few lines in the time limit";
     EXPECT_GT(accepted, lines / 20) << "the lines should reach the commands, not only the parser";
     EXPECT_TRUE(automation.handleLine(R"({"cmd":"state"})")["ok"].get<bool>());

@@ -252,12 +252,14 @@ TEST_F(AutomationTest, TheGamesOwnQuitEndsTheSessionAfterItsAnswer) {
 TEST_F(AutomationTest, SceneLoadsAreLogged) {
     const size_t mark = Log::lineCount() + 1;
     world().loadSceneNow("EngineDemo");
-    world().requestLoad("Menu");
+    world().requestLoad("EngineDemo");  // a scene loaded again is a load too
+    step(1);
+    world().requestLoad("NoSuchScene");  // refused: no load
     step(1);
     std::vector<std::string> loads;
     for (const LogLine& l : Log::since(mark))
         if (l.text.rfind("Loading scene ", 0) == 0) loads.push_back(l.text);
-    EXPECT_EQ(loads, (std::vector<std::string>{"Loading scene EngineDemo", "Loading scene Menu"}));
+    EXPECT_EQ(loads, (std::vector<std::string>{"Loading scene EngineDemo", "Loading scene EngineDemo"}));
 }
 
 }  // namespace
