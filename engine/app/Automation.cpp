@@ -304,17 +304,21 @@ Json Automation::pointer(const Json& c) {
 }
 
 Json Automation::touch(const Json& c) {
-    if (!c.contains("id") || !c["id"].is_number_integer() || c["id"].get<int>() < 0)
+    long long id = -1;
+    double x = 0, y = 0;
+    bool down = false;
+    std::string error;
+    if (!c.contains("id") || !intArg(c, "id", 0, std::numeric_limits<int>::max(), id, error))
         return fail("touch: id (0 for the mouse, 1 and up for fingers) is required");
-    if (!c.contains("x") || !c.contains("y") || !c["x"].is_number() || !c["y"].is_number())
-        return fail("touch: x and y (0 to 1) are required");
-    const int id = c["id"].get<int>();
-    const glm::vec2 p{c["x"].get<float>() * static_cast<float>(Screen::width),
-                      c["y"].get<float>() * static_cast<float>(Screen::height)};
-    if (c.contains("down") && c["down"].is_boolean())
-        Input::queueTouch(id, p, c["down"].get<bool>());
+    if (!c.contains("x") || !c.contains("y")) return fail("touch: x and y (0 to 1) are required");
+    if (!numArg(c, "x", -1, 2, x, error) || !numArg(c, "y", -1, 2, y, error) || !boolArg(c, "down", down, error))
+        return fail("touch: " + error);
+    const glm::vec2 p{static_cast<float>(x) * static_cast<float>(Screen::width),
+                      static_cast<float>(y) * static_cast<float>(Screen::height)};
+    if (c.contains("down"))
+        Input::queueTouch(static_cast<int>(id), p, down);
     else
-        Input::queueTouchMove(id, p);
+        Input::queueTouchMove(static_cast<int>(id), p);
     return ok();
 }
 

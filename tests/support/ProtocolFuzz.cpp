@@ -11,9 +11,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::vector<std::string> kCommands = {"step",    "state", "objects", "field", "static",    "key",   "axis",
-                                            "pointer", "tap",   "click",   "call",  "native",    "prefs", "log",
-                                            "load",    "focus", "network", "reset", "screenshot"};
+const std::vector<std::string> kCommands = {"step",    "state", "objects", "field",   "static", "key",       "axis",
+                                            "pointer", "touch", "tap",     "click",   "call",   "native",    "prefs",
+                                            "log",     "load",  "focus",   "network", "reset",  "screenshot"};
 const std::vector<std::string> kKeys = {"Up", "Down", "Left", "Right", "Space", "Escape", "W", "Return", "Nope", ""};
 const std::vector<std::string> kStatics = {"GameManager.LevelCompleted", "selectionDino.SelectedCroc",
                                            "PluginManager.RotationInterstitialAdsPreference", "Nope.nothing"};
@@ -113,6 +113,11 @@ Json ProtocolFuzz::command() {
         c["x"] = below(101) / 100.0;
         c["y"] = below(101) / 100.0;
         if (below(2)) c["down"] = below(2) == 0;
+    } else if (cmd == "touch") {
+        c["id"] = below(4);
+        c["x"] = below(101) / 100.0;
+        c["y"] = below(101) / 100.0;
+        if (below(3)) c["down"] = below(2) == 0;
     } else if (cmd == "tap" || cmd == "click") {
         c["object"] = pick(words_.objects);
     } else if (cmd == "call") {

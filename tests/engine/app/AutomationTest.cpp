@@ -134,6 +134,8 @@ TEST_F(AutomationTest, IntegersOutOfTheirRangeAreRefusedNotWrapped) {
         {R"({"cmd":"prefs","set":{"Level":5,"LevelUnlock":4294967299}})", "one bad value refuses them all"},
         {R"({"cmd":"axis","name":"Vertical","value":1e400})", "an axis beyond the joystick"},
         {R"({"cmd":"pointer","x":1e400,"y":0.5})", "a pointer at infinity"},
+        {R"({"cmd":"touch","id":4294967296,"x":0.5,"y":0.5,"down":true})", "a finger id that would wrap to 0"},
+        {R"({"cmd":"touch","id":1,"x":0.5,"y":-1e400,"down":true})", "a finger at infinity"},
         {R"({"cmd":"log","since":18446744073709551615})", "a line number beyond 64 bits"},
     };
     for (const RangeCase& c : cases) {
@@ -141,10 +143,12 @@ TEST_F(AutomationTest, IntegersOutOfTheirRangeAreRefusedNotWrapped) {
         EXPECT_FALSE(a.value("ok", true)) << c.why;
         EXPECT_TRUE(a.contains("error")) << c.why;
     }
-    EXPECT_EQ(Time::frameCount, 0) << "no frame ran";
+    EXPECT_EQ(Time::frameCount, 0) << "no frame ran by those steps";
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUnlock"), 3);
     EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
     EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    step(1);
+    EXPECT_EQ(Input::touchCount(), 0) << "no finger went down";
     // The edges themselves are accepted.
     EXPECT_TRUE(send(R"({"cmd":"prefs","set":{"LevelUnlock":-2147483648,"Level":2147483647}})")["ok"].get<bool>());
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUnlock"), -2147483647 - 1);
