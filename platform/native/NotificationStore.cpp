@@ -89,6 +89,9 @@ Json NotificationStore::read(const std::string& path) {
     for (auto& [k, v] : file.items())
         if (!store.contains(k)) store[k] = v;  // what we do not know of is kept as it is
     if (setAside.empty()) return store;
+    // Once per run: when the cleaned store cannot be written back, the next read finds the
+    // same entries and needs neither another copy nor another warning.
+    if (!setAsideFrom_.insert(path).second) return store;
 
     const std::string aside = asideName(path);
     fs::copy_file(path, aside, ec);

@@ -4,6 +4,7 @@
 // as it was is copied beside it once, and the store is written back without them), so one bad
 // entry never stops the others. Writes replace the file whole (see AtomicFile).
 #pragma once
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@ public:
 
 private:
     bool failing_ = false;
+    std::set<std::string> setAsideFrom_;  // files whose bad entries were set aside this run
 };
 
 }  // namespace platform

@@ -174,6 +174,19 @@ TEST_F(DataFileFaultsTest, NotificationEntriesOfTheWrongShapeAreSetAsideAndTheBr
     EXPECT_EQ(countLogged("set aside: channels[0], channels[2], pending[0], pending[2], pending[3], delivered"), 1);
 }
 
+TEST_F(DataFileFaultsTest, BadNotificationEntriesOnADiskThatRefusesWritesAreToldOnce) {
+    const std::string stored = R"({"channels": [5], "pending": [], "delivered": []})";
+    std::ofstream(file("native_notifications.json")) << stored;
+    {
+        test::FileSizeLimit limit(16);
+        ASSERT_TRUE(startOffline());
+        stepSeconds(3);  // the store is read again every second
+    }
+    EXPECT_EQ(countLogged("set aside: channels[0]"), 1);
+    EXPECT_EQ(countLogged("native: notifications not saved"), 1);
+    EXPECT_EQ(readFile(file("native_notifications.json")), stored);
+}
+
 TEST_F(DataFileFaultsTest, ADataFolderThatIsAFileIsToldOnceOnScreenAndInTheLog) {
     eng::AppRunner::shutdown();
     fs::remove_all(data_.path());
