@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace platform::playgames {
@@ -82,22 +83,10 @@ bool PlayGamesCloud::save() const {
     for (const auto& [id, s] : scores_) j["leaderboards"][id] = s;
     for (const auto& [id, p] : achievements_) j["achievements"][id] = p;
     for (const auto& [name, g] : saved_) j["savedGames"][name] = {{"data", g.data}, {"modifiedMs", g.modifiedMs}};
-    const std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << j.dump(2) << "\n";
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            eng::Log::warning("playgames: cloud file " + path_ + " could not be written; the old one is kept");
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        eng::Log::warning("playgames: cloud file " + path_ + " could not be replaced: " + ec.message());
+    std::string error;
+    if (!eng::AtomicFile::write(path_, j.dump(2) + "\n", error)) {
+        eng::Log::warning("playgames: cloud file " + path_ + " could not be written (" + error +
+                          "); the old one is kept");
         return false;
     }
     return true;
