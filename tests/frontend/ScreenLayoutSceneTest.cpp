@@ -61,13 +61,8 @@ struct ScreenCase {
 class ScreenLayoutTest : public fronttest::FrontendFixture {
 public:
     using FrontendFixture::stepSeconds;
+    using FrontendFixture::stepUntilScene;
     using FrontendFixture::tap;
-
-protected:
-    void TearDown() override {
-        FrontendFixture::TearDown();
-        Screen::setWindow(1280, 800);
-    }
 
     GameObject* named(const std::string& n) const {
         for (GameObject* o : eng::World::current().allObjects())
@@ -82,6 +77,12 @@ protected:
         if (auto* t = o->GetComponent<GUITexture>()) return t;
         if (auto* t = o->GetComponent<GUIText>()) return t;
         return o->GetComponent<UIElement>();
+    }
+
+protected:
+    void TearDown() override {
+        FrontendFixture::TearDown();
+        Screen::setWindow(1280, 800);
     }
 
     void start(const ScreenCase& c, Size size) {
@@ -220,6 +221,19 @@ const ScreenCase kScreens[] = {
      [](fronttest::FrontendFixture& f) { settle(f, 0.5f); },
      {"missionclose"},
      {{"missionclose", "mission"}}},
+    {"help panel",
+     "LevelSelection",
+     [](fronttest::FrontendFixture& f) {
+         auto& t = static_cast<ScreenLayoutTest&>(f);
+         settle(f, 1.0f);
+         t.tap("LevelScreen/Tiles/Level1");  // level 1 from the grid opens with its help
+         t.stepUntilScene("level1");
+         settle(f, 0.5f);
+         const ScreenElement* help = t.element("helpbg");
+         EXPECT_TRUE(help && help->shown()) << "the help panel is up";
+     },
+     {"helpclose"},
+     {{"helpclose", "helpbg"}}},
     {"level",
      "level1",
      [](fronttest::FrontendFixture& f) {
