@@ -51,7 +51,7 @@ bool isNetwork(ADS a) { return a >= ADS::UNITY && a <= ADS::APPLOVIN; }
 bool idle(ADS a) { return a == ADS::NONE || a == ADS::NEWREQUEST; }
 
 void missing(const char* adapter) {
-    Log::error(std::string(adapter) + " is not in this build; trying the next network");
+    Log::warning(std::string(adapter) + " is not in this build; trying the next network");
 }
 
 }  // namespace
@@ -81,16 +81,16 @@ void AdMediation::Update() {
     if (LoadedAd == ADS::LOADING) {
         interstitialWaited_ += dt;
         if (interstitialWaited_ > requestTimeOut) {
-            Log::error(std::string("Interstitial request to ") + networkName(currentInterstitialNetwork()) +
-                       " not answered in time; trying the next network");
+            Log::warning(std::string("Interstitial request to ") + networkName(currentInterstitialNetwork()) +
+                         " not answered in time; trying the next network");
             interstitialFailover();
         }
     }
     if (LoadedRewardedAd == ADS::LOADING) {
         rewardedWaited_ += dt;
         if (rewardedWaited_ > requestTimeOut) {
-            Log::error(std::string("Rewarded video request to ") + networkName(currentRewardedNetwork()) +
-                       " not answered in time; trying the next network");
+            Log::warning(std::string("Rewarded video request to ") + networkName(currentRewardedNetwork()) +
+                         " not answered in time; trying the next network");
             rewardedFailover();
         }
     }
@@ -272,7 +272,7 @@ void AdMediation::RequestInterstitial(int32_t index) {
         return;
     }
     if (interstitialTried_[index]) {
-        Log::error("Every interstitial network of the list was tried; none has an ad");
+        Log::info("Every interstitial network of the list was tried; none has an ad");
         LoadedAd = ADS::NONE;
         return;
     }
@@ -291,7 +291,7 @@ void AdMediation::RequestInterstitial(int32_t index) {
 }
 
 void AdMediation::dispatchInterstitial(ADS network) {
-    Log::error(std::string("Requesting interstitial from ") + networkName(network));
+    Log::info(std::string("Requesting interstitial from ") + networkName(network));
     switch (network) {
         case ADS::UNITY:
             if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestInterstitial();
@@ -336,7 +336,7 @@ void AdMediation::RequestRewardedVideoAd(int32_t index) {
         return;
     }
     if (rewardedTried_[index]) {
-        Log::error("Every rewarded video network of the list was tried; none has a video");
+        Log::info("Every rewarded video network of the list was tried; none has a video");
         LoadedRewardedAd = ADS::NONE;
         return;
     }
@@ -349,13 +349,13 @@ void AdMediation::RequestRewardedVideoAd(int32_t index) {
         return;
     }
     // Left as it stands such an entry would hold the pipeline at LOADING for the whole run.
-    Log::error(std::string("Rewarded video list entry ") + std::to_string(index) + " (" + networkName(network) +
-               ") names no network; passed over");
+    Log::warning(std::string("Rewarded video list entry ") + std::to_string(index) + " (" + networkName(network) +
+                 ") names no network; passed over");
     rewardedFailover();
 }
 
 void AdMediation::dispatchRewarded(ADS network) {
-    Log::error(std::string("Requesting rewarded video from ") + networkName(network));
+    Log::info(std::string("Requesting rewarded video from ") + networkName(network));
     switch (network) {
         case ADS::UNITY:
             if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestRewardedVideo();
@@ -445,7 +445,7 @@ void AdMediation::OnInterstitialLoaded(ADS network) {
     if (LoadedAd == network) return;
     const bool asked = LoadedAd == ADS::LOADING && currentInterstitialNetwork() == network;
     if (!asked && !idle(LoadedAd)) {
-        Log::error(std::string("Late interstitial from ") + networkName(network) + " kept by its network");
+        Log::info(std::string("Late interstitial from ") + networkName(network) + " kept by its network");
         return;
     }
     LoadedAd = network;
@@ -453,7 +453,7 @@ void AdMediation::OnInterstitialLoaded(ADS network) {
 
 void AdMediation::OnInterstitialFailed(ADS network) {
     if (LoadedAd != ADS::LOADING || currentInterstitialNetwork() != network) {
-        Log::error(std::string("Late interstitial failure from ") + networkName(network) + " ignored");
+        Log::info(std::string("Late interstitial failure from ") + networkName(network) + " ignored");
         return;
     }
     interstitialFailover();
@@ -463,7 +463,7 @@ void AdMediation::OnRewardedLoaded(ADS network) {
     if (LoadedRewardedAd == network) return;
     const bool asked = LoadedRewardedAd == ADS::LOADING && currentRewardedNetwork() == network;
     if (!asked && !idle(LoadedRewardedAd)) {
-        Log::error(std::string("Late rewarded video from ") + networkName(network) + " kept by its network");
+        Log::info(std::string("Late rewarded video from ") + networkName(network) + " kept by its network");
         return;
     }
     LoadedRewardedAd = network;
@@ -471,7 +471,7 @@ void AdMediation::OnRewardedLoaded(ADS network) {
 
 void AdMediation::OnRewardedFailed(ADS network) {
     if (LoadedRewardedAd != ADS::LOADING || currentRewardedNetwork() != network) {
-        Log::error(std::string("Late rewarded video failure from ") + networkName(network) + " ignored");
+        Log::info(std::string("Late rewarded video failure from ") + networkName(network) + " ignored");
         return;
     }
     rewardedFailover();
@@ -492,7 +492,7 @@ void AdMediation::mainThreadRewardedFinished() {
     }
     if (eng::Time::timeScale == 0) eng::Time::timeScale = 1;
     RequestRewardedVideoAd();
-    Log::error("On Rewarded Video Finished:::" + RewardTypeName(RewardPlacement));
+    Log::info("On Rewarded Video Finished:::" + RewardTypeName(RewardPlacement));
 }
 
 void AdMediation::OnRewardVideoMiddleClosed() {

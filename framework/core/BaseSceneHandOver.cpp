@@ -15,7 +15,7 @@ void BaseSceneHandOver::Start() {
         eng::Log::error("BaseScene: no PluginManager.NextScene to open");
         return;
     }
-    eng::Log::error("BaseScene: no menu ad in this build; opening " + next);
+    eng::Log::info("BaseScene: no menu ad in this build; opening " + next);
     eng::World::current().requestLoad(next);
 }
 

@@ -8,7 +8,7 @@
 void BridgeManager_Nimbrel::MainThreadOnRewardedFinished(RewardType_Nimbrel placement) {
     if (eng::Time::timeScale == 0) eng::Time::timeScale = 1;
     if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
-    eng::Log::error("On Rewarded Video Finished:::" + RewardTypeName(placement));
+    eng::Log::info("On Rewarded Video Finished:::" + RewardTypeName(placement));
 }
 
 void BridgeManager_Nimbrel::OnRewardVideoMiddleClosed() {

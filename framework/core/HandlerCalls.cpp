@@ -15,11 +15,11 @@ eng::Component* HandlerCalls::find(std::string_view className) {
 bool HandlerCalls::call(std::string_view className, std::string_view method, const nlohmann::json& arg) {
     eng::Component* c = find(className);
     if (!c) {
-        eng::Log::error(std::string(className) + " is not in this build; " + std::string(method) + " skipped");
+        eng::Log::warning(std::string(className) + " is not in this build; " + std::string(method) + " skipped");
         return false;
     }
     if (!eng::Registry::call(*c, method, arg)) {
-        eng::Log::error(std::string(className) + " has no " + std::string(method) + "; skipped");
+        eng::Log::warning(std::string(className) + " has no " + std::string(method) + "; skipped");
         return false;
     }
     return true;

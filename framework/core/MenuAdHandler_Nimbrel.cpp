@@ -117,7 +117,7 @@ eng::Routine MenuAdHandler_Nimbrel::loadNimbrelAd() {
     else if (!NimbrelAdHandler_Nimbrel::ReadImage(path, image, &why))
         show = false;
     if (!show) {
-        Log::error("No menu ad: " + why);
+        Log::info("No menu ad: " + why);
         eng::Ref<MenuAdHandler_Nimbrel> self(this);
         MainThread::Call([self] {
             loadLocalData();
@@ -129,7 +129,7 @@ eng::Routine MenuAdHandler_Nimbrel::loadNimbrelAd() {
     if (eng::GameObject* o = menuAd.get())
         if (auto* img = o->GetComponent<eng::UIImage>()) img->picture = PictureName;
     if (eng::GameObject* panel = MenuAd.get()) panel->SetActive(true);
-    Log::error("Menu ad shown");
+    Log::info("Menu ad shown");
     co_await eng::NextFrame{};
 }
 

@@ -123,7 +123,7 @@ eng::Routine NimbrelAdHandler_Nimbrel::initialize() {
     const float limit = AdMediation::Instance ? AdMediation::Instance->menuAdTimeOut : 8.0f;
     co_await eng::WaitForSecondsRealtime{limit};
     if (done_) co_return;
-    Log::error("Menu ad download not finished in time; the game goes on");
+    Log::warning("Menu ad download not finished in time; the game goes on");
     if (download_) download_->cancel();
     done();
 }
@@ -137,7 +137,7 @@ void NimbrelAdHandler_Nimbrel::DownLoadAd() {
     const bool portrait = PluginManager::Instance && PluginManager::Instance->isPotraitGame;
     const std::string& link = portrait ? c->MenuAd.NimbrelAd.Portrait_Link : c->MenuAd.NimbrelAd.Landscape_Link;
     if (link.empty()) {
-        Log::error("Menu ad has no image address");
+        Log::warning("Menu ad has no image address");
         done();
         return;
     }
@@ -168,7 +168,7 @@ void NimbrelAdHandler_Nimbrel::OnAdDownLoadCompleted(eng::Ref<NimbrelAdHandler_N
         if (!ok) fs::remove(fresh, ec);
     }
     if (!ok) {
-        Log::error("Menu ad download failed: " + why);
+        Log::warning("Menu ad download failed: " + why);
         MainThread::Call([self] {
             if (NimbrelAdHandler_Nimbrel* h = self.get()) h->done();
         });

@@ -61,7 +61,7 @@ void forSubtree(eng::GameObject* o, const std::function<bool(eng::GameObject*)>&
 void PluginManager::Awake() {
     Singleton::Awake();
     eng::World::current().dontDestroyOnLoad(gameObject());
-    Log::error("Persistent data path: " + eng::Application::persistentDataPath());
+    Log::info("Persistent data path: " + eng::Application::persistentDataPath());
 }
 
 void PluginManager::Update() { lastShown += eng::Time::deltaTime; }
@@ -85,7 +85,7 @@ void PluginManager::Start() {
 
 void PluginManager::onInternetChecked(bool connected) {
     isInternetAvailable = connected;
-    Log::error(std::string("Internet ") + (connected ? "Available" : "Not Available"));
+    Log::info(std::string("Internet ") + (connected ? "Available" : "Not Available"));
     HitServer();
     if (connected) {
         RequestingServerData();
@@ -106,15 +106,15 @@ eng::Routine PluginManager::hitServer() {
     auto request = eng::WebRequest::get(DateTimeURL, eng::WebRequestOptions{0, 256});
     co_await RequestDeadline::wait(request, timeOut);
     if (request->isError()) {
-        Log::error("Server time not available (" + request->error() + "); using the device clock");
+        Log::warning("Server time not available (" + request->error() + "); using the device clock");
         currentDateTime_ = ServerTime::LocalNow();
         co_return;
     }
     if (const auto t = ServerTime::Parse(request->text())) {
         currentDateTime_ = *t;
-        Log::error("Server time: " + ServerTime::Format(*t));
+        Log::info("Server time: " + ServerTime::Format(*t));
     } else {
-        Log::error("Server time text is not of the form day-month-year#hour:minute:second; no time stored");
+        Log::warning("Server time text is not of the form day-month-year#hour:minute:second; no time stored");
     }
 }
 
@@ -193,7 +193,7 @@ void PluginManager::LoadNextScene() {
     if (eng::Reachability::current() != eng::NetworkReachability::NotReachable)
         OnDataLoaded();
     else
-        Log::error("No network reachability at the hand-over; ad networks not initialised");
+        Log::info("No network reachability at the hand-over; ad networks not initialised");
     eng::World::current().requestLoad("BaseScene");
 }
 
@@ -213,8 +213,8 @@ void PluginManager::OnDataLoaded() {
 }
 
 void PluginManager::CreateDefaultServerJSON() {
-    Log::error("CommonData: " + CommonData::CreateDefault().ToDocument().dump());
-    Log::error("BaseData: " + BaseData::CreateDefault().ToDocument().dump());
+    Log::info("CommonData: " + CommonData::CreateDefault().ToDocument().dump());
+    Log::info("BaseData: " + BaseData::CreateDefault().ToDocument().dump());
 }
 
 // ---------------------------------------------------------------- bridge and store
@@ -279,7 +279,7 @@ bool PluginManager::forward(std::string_view method, const nlohmann::json& arg, 
     });
     if (reachedByMessage) return true;
     if (!target) {
-        Log::error("PluginManager." + std::string(method) + ": no service for it in this build");
+        Log::warning("PluginManager." + std::string(method) + ": no service for it in this build");
         return false;
     }
     eng::Registry::call(*target, method, arg);
@@ -305,7 +305,7 @@ void PluginManager::SetLoadedAd(ADS ads) {
     if (AdMediation::Instance)
         AdMediation::Instance->LoadedAd = ads;
     else
-        Log::error("PluginManager.SetLoadedAd: no ad mediation in this build");
+        Log::warning("PluginManager.SetLoadedAd: no ad mediation in this build");
 }
 void PluginManager::ShowLeaderboard() { forward(kShowLeaderboard, nullptr, false); }
 void PluginManager::ShowAcheivments() { forward(kShowAcheivments, nullptr, false); }

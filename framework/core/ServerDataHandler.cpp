@@ -29,7 +29,7 @@ std::shared_ptr<const Record> pick(const char* what, const eng::WebRequest& requ
         why = "the answer is not a JSON object";
     }
     const std::string path = ServerDataHandler::PackagedPath(baseName);
-    Log::error(std::string(what) + " document from " + request.url() + " not used (" + why + "); reading " + path);
+    Log::warning(std::string(what) + " document from " + request.url() + " not used (" + why + "); reading " + path);
     std::string text;
     if (!eng::Assets::readText(path, text)) {
         Log::error(std::string("packaged ") + what + " document " + path + " is missing; using the built-in defaults");
@@ -70,7 +70,7 @@ eng::Routine ServerDataHandler::loadServerData() {
     if (NimbrelLibHandler_Nimbrel::Instance) NimbrelLibHandler_Nimbrel::Instance->LoadWebView();
     if (PluginManager::Instance) PluginManager::Instance->lastShown = BaseData->AdsDelay.AdToAdDelay;
     isInitilized = true;
-    Log::error("Server data loaded (common: " + commonSource + ", game: " + baseSource + ")");
+    Log::info("Server data loaded (common: " + commonSource + ", game: " + baseSource + ")");
     if (PluginManager::Instance) PluginManager::Instance->OnServerDataLoaded();
 }
 

@@ -48,9 +48,9 @@ eng::Routine TrackInstallsHandler::report() {
                                         eng::WebRequestOptions{0, kAnswerBytes});
     co_await RequestDeadline::wait(request, timeOut);
     if (request->isError()) {
-        eng::Log::error("Download count couldn't be increased");
+        eng::Log::warning("Download count couldn't be increased");
     } else {
-        eng::Log::error("Download count increased Successfully");
+        eng::Log::info("Download count increased Successfully");
         eng::PlayerPrefs::SetString(GameConstants_Nimbrel::INSTALLCOUNT_INCREASE, "Increased");
     }
     isInitialized = true;

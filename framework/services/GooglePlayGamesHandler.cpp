@@ -66,7 +66,7 @@ void GooglePlayGamesHandler::SignIn(SignInType type) {
 void GooglePlayGamesHandler::onAuthenticated(bool success, const std::string& message) {
     isSignIn = success;
     if (PluginManager::Instance) PluginManager::Instance->OnSignIn(success);
-    Log::error("Authentication::::" + std::string(success ? "True" : "False") + " " + message);
+    Log::info("Authentication::::" + std::string(success ? "True" : "False") + " " + message);
     if (!success) return;
     PlayGamesPlatform* client = PlayGamesPlatform::Instance;
     if (!client) return;
@@ -79,7 +79,7 @@ void GooglePlayGamesHandler::onAuthenticated(bool success, const std::string& me
             break;
         case SignInType::CLOUD_DATA:
             OpenSavedGames(SavedGameName);
-            Log::error("Login Success");
+            Log::info("Login Success");
             break;
         case SignInType::NONE:
             break;
@@ -152,23 +152,23 @@ void GooglePlayGamesHandler::onSavedGameRead(SavedGameRequestStatus status, cons
         data->InitGameData();
         data->SetLocalData(path, *data->GameData);
         writeCloud(data->GameData->ToJson());
-        Log::error("Local Data::::New Data");
-        Log::error("Cloud Data::::New Data");
+        Log::info("Local Data::::New Data");
+        Log::info("Cloud Data::::New Data");
     } else if (cloud.empty()) {
         data->GameData = ::GameData::FromJson(local).value_or(::GameData{});
         data->SetLocalData(path, *data->GameData);
         writeCloud(data->GameData->ToJson());
-        Log::error("Local Data::::" + local);
+        Log::info("Local Data::::" + local);
     } else if (local.empty()) {
         data->GameData = ::GameData::FromJson(cloud).value_or(::GameData{});
         data->SetLocalData(path, *data->GameData);
-        Log::error("Cloud Data::::" + cloud);
+        Log::info("Cloud Data::::" + cloud);
     } else {
         data->GameData = ::GameData::FromJson(local).value_or(::GameData{});
         data->SetLocalData(path, *data->GameData);
         writeCloud(data->GameData->ToJson());
-        Log::error("Local Data::::" + local);
-        Log::error("Cloud Data::::" + cloud);
+        Log::info("Local Data::::" + local);
+        Log::info("Cloud Data::::" + cloud);
     }
     isInitialized = true;
     openGameScene();

@@ -34,7 +34,7 @@ eng::Routine AdmobHandler_Nimbrel::menuAdDeadline() {
     const float limit = AdMediation::Instance ? AdMediation::Instance->menuAdTimeOut : 8.0f;
     co_await eng::WaitForSecondsRealtime{limit};
     if (startUpAnswered_ || !startUpScene()) co_return;
-    Log::error("Admob menu interstitial not answered in time; the game goes on");
+    Log::warning("Admob menu interstitial not answered in time; the game goes on");
     isIntialized = true;
     startUpAnswered();
 }
@@ -52,18 +52,18 @@ void AdmobHandler_Nimbrel::RequestInterstitial(RequestPage requestPage) {
         const float delay = c ? c->AdsDelay.AdToAdDelay : 0;
         const float lastShown = PluginManager::Instance ? PluginManager::Instance->lastShown : 0;
         if (lastShown <= delay) {
-            Log::error("Admob Request Still In Delay Time");
+            Log::info("Admob Request Still In Delay Time");
             if (AdMediation::Instance) AdMediation::Instance->OnInterstitialFailed(ADS::ADMOB);
             return;
         }
         if (IsInterstitialLoaded()) {
-            Log::error("Admob Request Loaded");
+            Log::info("Admob Request Loaded");
             if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::ADMOB);
             return;
         }
         if (!interstitial) {
             // Only made by Initialize, which the start-up skips for some menu-ad choices.
-            Log::error("Admob Request Failed");
+            Log::info("Admob Request Failed");
             if (AdMediation::Instance) AdMediation::Instance->OnInterstitialFailed(ADS::ADMOB);
             return;
         }
@@ -91,14 +91,14 @@ void AdmobHandler_Nimbrel::HandleInterstitialLoaded() {
         startUpAnswered();
     }
     if (PluginManager::Instance) PluginManager::Instance->lastShown = 0;
-    Log::error("Admob Request Loaded");
+    Log::info("Admob Request Loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::ADMOB);
 }
 
 void AdmobHandler_Nimbrel::HandleInterstitialFailedToLoad(const AdFailedToLoadEventArgs&) {
     interstitialLoaded_.stop();
     interstitialFailed_.stop();
-    Log::error("Admob Request Failed");
+    Log::info("Admob Request Failed");
     if (startUpScene()) {
         isIntialized = true;
         startUpAnswered();
@@ -131,7 +131,7 @@ bool AdmobHandler_Nimbrel::IsRewardedVideoLoaded() const { return rewardBasedVid
 void AdmobHandler_Nimbrel::RequestRewardedVideo() {
     if (!rewardBasedVideo_) rewardBasedVideo_ = AdMobRewardBasedVideoAd::Instance();
     if (rewardBasedVideo_->IsLoaded()) {
-        Log::error("Admob Rewarded Video Request Loaded");
+        Log::info("Admob Rewarded Video Request Loaded");
         if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::ADMOB);
         return;
     }
@@ -145,14 +145,14 @@ void AdmobHandler_Nimbrel::RequestRewardedVideo() {
 void AdmobHandler_Nimbrel::HandleRewardBasedVideoLoaded() {
     rewardedLoaded_.stop();
     rewardedFailed_.stop();
-    Log::error("Admob Rewarded Video Request Loaded");
+    Log::info("Admob Rewarded Video Request Loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::ADMOB);
 }
 
 void AdmobHandler_Nimbrel::HandleRewardBasedVideoFailedToLoad(const AdFailedToLoadEventArgs&) {
     rewardedLoaded_.stop();
     rewardedFailed_.stop();
-    Log::error("Admob Rewarded Video Request Failed");
+    Log::info("Admob Rewarded Video Request Failed");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedFailed(ADS::ADMOB);
 }
 

@@ -17,13 +17,13 @@ void AppLovinAdsHandler::Start() {
 
 void AppLovinAdsHandler::RequestInterstitial() {
     if (!AppLovinClient::HasPreloadedInterstitial()) {
-        Log::error("App Lovin Loading...");
+        Log::info("App Lovin Loading...");
         isPreloadingInterstitial_ = true;
         AppLovinClient::PreloadInterstitial();
         return;
     }
     isPreloadingInterstitial_ = false;
-    Log::error("Applovin interstial loaded");
+    Log::info("Applovin interstial loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::APPLOVIN);
 }
 
@@ -33,40 +33,40 @@ void AppLovinAdsHandler::ShowInterstitial() { AppLovinClient::ShowInterstitial()
 
 void AppLovinAdsHandler::RequestRewardedAd() {
     if (!AppLovinClient::IsIncentInterstitialReady()) {
-        Log::error("Applovin Rewarded Ad Loading");
+        Log::info("Applovin Rewarded Ad Loading");
         isPreloadingRewardedVideo_ = true;
         AppLovinClient::LoadRewardedInterstitial();
         return;
     }
     isPreloadingRewardedVideo_ = false;
-    Log::error("Applovin Rewarded Ad Loaded");
+    Log::info("Applovin Rewarded Ad Loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::APPLOVIN);
 }
 
 void AppLovinAdsHandler::ShowRewardedVideoAd() { AppLovinClient::ShowRewardedInterstitial(); }
 
 void AppLovinAdsHandler::onAppLovinEventReceived(const std::string& ev) {
-    Log::error("AppLovin Event:::::::::::::" + ev);
+    Log::info("AppLovin Event:::::::::::::" + ev);
     AdMediation* m = AdMediation::Instance;
     if (ev == "LOADEDINTER") {
         if (!isPreloadingInterstitial_) return;
         isPreloadingInterstitial_ = false;
-        Log::error("Applovin Request Loaded");
+        Log::info("Applovin Request Loaded");
         if (m) m->OnInterstitialLoaded(ADS::APPLOVIN);
     } else if (ev == "LOADFAILED") {
         if (isPreloadingInterstitial_) {
             isPreloadingInterstitial_ = false;
-            Log::error("Applovin Request Failed");
+            Log::info("Applovin Request Failed");
             if (m) m->OnInterstitialFailed(ADS::APPLOVIN);
         } else if (isPreloadingRewardedVideo_) {
             isPreloadingRewardedVideo_ = false;
-            Log::error("AppLovin Rewarded Ad Failed");
+            Log::info("AppLovin Rewarded Ad Failed");
             if (m) m->OnRewardedFailed(ADS::APPLOVIN);
         }
     } else if (ev == "LOADEDREWARDED") {
         if (!isPreloadingRewardedVideo_) return;
         isPreloadingRewardedVideo_ = false;
-        Log::error("Applovin Rewarded Ad Loaded");
+        Log::info("Applovin Rewarded Ad Loaded");
         if (m) m->OnRewardedLoaded(ADS::APPLOVIN);
     } else if (ev == "REWARDAPPROVED") {
         if (m) m->OnRewardedVideoFinished();

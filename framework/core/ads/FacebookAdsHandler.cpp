@@ -13,7 +13,7 @@ void FacebookAdsHandler::OnDestroy() {
         interstitialAd_->Dispose();
         interstitialAd_.reset();
     }
-    Log::error("InterstitialAdTest was destroyed!");
+    Log::info("InterstitialAdTest was destroyed!");
     Singleton::OnDestroy();
 }
 
@@ -52,7 +52,7 @@ void FacebookAdsHandler::makeRewarded() {
 void FacebookAdsHandler::RequestInterstitial() {
     if (!AdMediation::online()) return;
     if (isLoaded_) {
-        Log::error("Facebook Ad Request Loaded");
+        Log::info("Facebook Ad Request Loaded");
         if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::FACEBOOK);
         return;
     }
@@ -62,31 +62,31 @@ void FacebookAdsHandler::RequestInterstitial() {
 }
 
 void FacebookAdsHandler::InterstitialDidLoad() {
-    Log::error("Interstitial ad loaded.");
+    Log::info("Interstitial ad loaded.");
     didClose_ = false;
     isLoaded_ = true;
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::FACEBOOK);
-    Log::error("Facebook Ad Request Loaded");
+    Log::info("Facebook Ad Request Loaded");
 }
 
 void FacebookAdsHandler::InterstitialDidFail(const std::string& error) {
-    Log::error("Facebook Interstitial ad failed to load with error: " + error);
+    Log::info("Facebook Interstitial ad failed to load with error: " + error);
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialFailed(ADS::FACEBOOK);
 }
 
-void FacebookAdsHandler::InterstitialImpression() { Log::error("Interstitial ad logged impression."); }
-void FacebookAdsHandler::InterstitialClick() { Log::error("Interstitial ad clicked."); }
+void FacebookAdsHandler::InterstitialImpression() { Log::info("Interstitial ad logged impression."); }
+void FacebookAdsHandler::InterstitialClick() { Log::info("Interstitial ad clicked."); }
 
 void FacebookAdsHandler::InterstitialDidClose() {
-    Log::error("Interstitial ad did close.");
+    Log::info("Interstitial ad did close.");
     didClose_ = true;
     if (interstitialAd_) interstitialAd_->Dispose();
 }
 
 void FacebookAdsHandler::InterstitialActivityDestroyed() {
     if (didClose_) return;
-    Log::error("Interstitial activity destroyed without being closed first.");
-    Log::error("Game should resume.");
+    Log::info("Interstitial activity destroyed without being closed first.");
+    Log::info("Game should resume.");
 }
 
 void FacebookAdsHandler::ShowInterstitial() {
@@ -99,7 +99,7 @@ void FacebookAdsHandler::ShowInterstitial() {
 
 void FacebookAdsHandler::RequestRewardedVideo() {
     if (rewardedVideoAd_ && rewardedVideoAd_->IsValid()) {
-        Log::error("Facebook RewardedVideo ad loaded.");
+        Log::info("Facebook RewardedVideo ad loaded.");
         if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::FACEBOOK);
         return;
     }
@@ -108,30 +108,30 @@ void FacebookAdsHandler::RequestRewardedVideo() {
 }
 
 void FacebookAdsHandler::RewardedDidLoad() {
-    Log::error("Facebook RewardedVideo ad loaded.");
+    Log::info("Facebook RewardedVideo ad loaded.");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::FACEBOOK);
 }
 
 void FacebookAdsHandler::RewardedDidFail(const std::string& error) {
-    Log::error("Facebook RewardedVideo ad failed to load with error: " + error);
+    Log::info("Facebook RewardedVideo ad failed to load with error: " + error);
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedFailed(ADS::FACEBOOK);
 }
 
-void FacebookAdsHandler::RewardedImpression() { Log::error("RewardedVideo ad logged impression."); }
-void FacebookAdsHandler::RewardedClick() { Log::error("RewardedVideo ad clicked."); }
+void FacebookAdsHandler::RewardedImpression() { Log::info("RewardedVideo ad logged impression."); }
+void FacebookAdsHandler::RewardedClick() { Log::info("RewardedVideo ad clicked."); }
 
 void FacebookAdsHandler::RewardedValidated() {
-    Log::error("Rewarded video ad validated by server");
+    Log::info("Rewarded video ad validated by server");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedVideoFinished();
 }
 
 void FacebookAdsHandler::RewardedNotValidated() {
-    Log::error("Rewarded video ad not validated, or no response from server");
+    Log::info("Rewarded video ad not validated, or no response from server");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardVideoMiddleClosed();
 }
 
 void FacebookAdsHandler::RewardedDidClose() {
-    Log::error("Rewarded video ad did close.");
+    Log::info("Rewarded video ad did close.");
     if (rewardedVideoAd_) rewardedVideoAd_->Dispose();
 }
 

@@ -43,17 +43,17 @@ void IronSourceHandler::RequestInterstitial() {
         IronSourceClient::loadInterstitial();
         return;
     }
-    Log::error("Ironsource interstial loaded");
+    Log::info("Ironsource interstial loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::IRONSOURCE);
 }
 
 void IronSourceHandler::InterstitialAdReadyEvent() {
-    Log::error("IronSource Request Loaded");
+    Log::info("IronSource Request Loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::IRONSOURCE);
 }
 
 void IronSourceHandler::InterstitialAdLoadFailedEvent(const IronSourceError&) {
-    Log::error("IronSource Request Failed");
+    Log::info("IronSource Request Failed");
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialFailed(ADS::IRONSOURCE);
 }
 
@@ -62,11 +62,11 @@ void IronSourceHandler::ShowInterstitial() { IronSourceClient::showInterstitial(
 void IronSourceHandler::RequestRewardedVideo() {
     AdMediation* m = AdMediation::Instance;
     if (!IronSourceClient::isRewardedVideoAvailable()) {
-        Log::error("Ironsource Rewarded Ad Failed");
+        Log::info("Ironsource Rewarded Ad Failed");
         if (m) m->OnRewardedFailed(ADS::IRONSOURCE);
         return;
     }
-    Log::error("Ironsource Rewarded Ad Loaded");
+    Log::info("Ironsource Rewarded Ad Loaded");
     if (m) m->OnRewardedLoaded(ADS::IRONSOURCE);
 }
 

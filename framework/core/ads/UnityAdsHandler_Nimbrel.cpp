@@ -21,11 +21,11 @@ bool UnityAdsHandler_Nimbrel::IsAdReady(const std::string& placement) const {
 void UnityAdsHandler_Nimbrel::RequestInterstitial() {
     AdMediation* m = AdMediation::Instance;
     if (!IsAdReady(SKIPPABLE_VIDEO)) {
-        Log::error("Unity Request Failed");
+        Log::info("Unity Request Failed");
         if (m) m->OnInterstitialFailed(ADS::UNITY);
         return;
     }
-    Log::error("Unity Request Loaded");
+    Log::info("Unity Request Loaded");
     if (m) m->OnInterstitialLoaded(ADS::UNITY);
 }
 
@@ -34,11 +34,11 @@ void UnityAdsHandler_Nimbrel::ShowVideoAd() { UnityAdsClient::Show(SKIPPABLE_VID
 void UnityAdsHandler_Nimbrel::RequestRewardedVideo() {
     AdMediation* m = AdMediation::Instance;
     if (!IsAdReady(REWARDED_VIDEO)) {
-        Log::error("Unity Rewarded Video Request Failed");
+        Log::info("Unity Rewarded Video Request Failed");
         if (m) m->OnRewardedFailed(ADS::UNITY);
         return;
     }
-    Log::error("Unity Rewarded Video Request Loaded");
+    Log::info("Unity Rewarded Video Request Loaded");
     if (m) m->OnRewardedLoaded(ADS::UNITY);
 }
 

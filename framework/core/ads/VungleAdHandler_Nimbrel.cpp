@@ -38,7 +38,7 @@ void VungleAdHandler_Nimbrel::RequestInterstitial() {
     }
     InterstialIsLoaded = true;
     if (AdMediation::Instance) AdMediation::Instance->OnInterstitialLoaded(ADS::VUNGLE);
-    Log::error("Vungle Ad Loaded");
+    Log::info("Vungle Ad Loaded");
 }
 
 void VungleAdHandler_Nimbrel::RequestRewardedVideo() {
@@ -47,7 +47,7 @@ void VungleAdHandler_Nimbrel::RequestRewardedVideo() {
         VungleClient::loadAd(RewardedVideoPlacementID);
         return;
     }
-    Log::error("Vungle Rewarded Ad Loaded");
+    Log::info("Vungle Rewarded Ad Loaded");
     if (AdMediation::Instance) AdMediation::Instance->OnRewardedLoaded(ADS::VUNGLE);
 }
 
@@ -56,19 +56,19 @@ void VungleAdHandler_Nimbrel::HandlePlayable(const std::string& placementID, boo
     AdMediation* m = AdMediation::Instance;
     if (placementID == SkippableAdPlacementID) {
         if (playable) {
-            Log::error("Vungle Request Loaded");
+            Log::info("Vungle Request Loaded");
             if (m) m->OnInterstitialLoaded(ADS::VUNGLE);
         } else {
-            Log::error("Vungle Request Failed");
+            Log::info("Vungle Request Failed");
             if (m) m->OnInterstitialFailed(ADS::VUNGLE);
         }
         InterstialIsLoaded = playable;
     } else if (placementID == RewardedVideoPlacementID) {
         if (playable) {
-            Log::error("Vungle Rewarded Ad Loaded");
+            Log::info("Vungle Rewarded Ad Loaded");
             if (m) m->OnRewardedLoaded(ADS::VUNGLE);
         } else {
-            Log::error("Vungle Rewarded Ad Failed");
+            Log::info("Vungle Rewarded Ad Failed");
             if (m) m->OnRewardedFailed(ADS::VUNGLE);
         }
     }
