@@ -126,4 +126,23 @@ TEST_F(InputTest, FingersGetTheSmallestFreeTouchNumber) {
     EXPECT_EQ(ids.up(12345), 0) << "a finger that was never down";
 }
 
+// An overlay that takes the frame's presses takes the touches that went down in it too: the
+// game under it neither bites nor grabs the joystick, and the finger reads as resting.
+TEST_F(InputTest, AnOverlayTakesTheTouchesThatWentDownUnderIt) {
+    Input::queueTouch(1, {100, 100}, true);
+    Input::beginFrame(0.016f);
+    Input::queueTouch(2, {900, 100}, true);
+    Input::queueTouch(3, {600, 300}, true);
+    Input::queueTouch(3, {600, 300}, false);
+    Input::beginFrame(0.016f);
+    Input::consumePresses();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    ASSERT_EQ(Input::touchCount(), 3);
+    for (int i = 0; i < Input::touchCount(); ++i)
+        EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Stationary) << "touch " << Input::GetTouch(i).fingerId;
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "what was held before stays held";
+    Input::beginFrame(0.016f);
+    EXPECT_EQ(Input::touchCount(), 2) << "the tap under the overlay is gone";
+}
+
 }  // namespace
