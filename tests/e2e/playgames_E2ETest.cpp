@@ -112,6 +112,30 @@ TEST(PlayGamesE2E, MenuButtonsOpenTheScreensAndAWonLevelsTotalReachesTheLeaderbo
     EXPECT_EQ(game.quit(), 0);
 }
 
+TEST(PlayGamesE2E, GoingToTheBackgroundSchedulesTheRemindersAndComingBackCancelsThem) {
+    test::TempDir data;
+    test::GameProcess game(data.path(), {"--headless"});
+    test::PlayThrough p(game);
+    ASSERT_TRUE(p.stepUntilScene("Menu", 600));
+    const std::string store = data.path() + "/native_notifications.json";
+
+    ASSERT_TRUE(p.ok({{"cmd", "focus"}, {"focused", false}}).value("ok", false));
+    game.step(1);
+    json j = readJson(store);
+    ASSERT_TRUE(j.is_object()) << "the native component keeps its notifications in " << store;
+    std::vector<int> ids;
+    for (const json& n : j["pending"]) ids.push_back(n.value("id", 0));
+    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003}));
+    EXPECT_EQ(p.prefs()["NotificationIds"], "1001#1002#1003#");
+
+    ASSERT_TRUE(p.ok({{"cmd", "focus"}, {"focused", true}}).value("ok", false));
+    game.step(1);
+    j = readJson(store);
+    EXPECT_TRUE(j["pending"].empty());
+    EXPECT_EQ(p.prefs()["NotificationIds"], "");
+    EXPECT_EQ(game.quit(), 0);
+}
+
 TEST(PlayGamesE2E, TheDemoPagesDrivenThroughTheirButtons) {
     test::TempDir data;
     test::GameProcess game(data.path(), {"--headless", "--scene", "MenuScene"});
