@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,9 +63,17 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json write(T v) { return v; }
     static void read(const Json& j, T& v, const RefResolver*) {
-        if (j.is_number_integer() || j.is_number_unsigned())
-            v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        // A number beyond the field's type is refused, never wrapped into range.
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<unsigned long long>();
+            if (!std::in_range<T>(u)) throw FieldError(std::to_string(u) + " is out of the field's range");
+            v = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            const auto n = j.get<long long>();
+            if (!std::in_range<T>(n)) throw FieldError(std::to_string(n) + " is out of the field's range");
+            v = static_cast<T>(n);
+        } else if (j.is_number_float() &&
+                   j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
             v = static_cast<T>(j.get<double>());
         else
             throw FieldError("expected an integer");

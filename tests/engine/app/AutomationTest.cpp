@@ -155,6 +155,36 @@ TEST_F(AutomationTest, IntegersOutOfTheirRangeAreRefusedNotWrapped) {
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2147483647);
 }
 
+class Counts : public Component {
+public:
+    int lives = 3;
+    uint8_t stars = 1;
+    static void Reflect(ClassBuilder<Counts>& c) {
+        c.field("lives", &Counts::lives);
+        c.field("stars", &Counts::stars);
+    }
+};
+
+TEST_F(AutomationTest, AFieldValueOutOfItsTypesRangeIsRefusedNotWrapped) {
+    registerComponent<Counts>("Counts");
+    Counts* counts = world().createObject("Board")->AddComponent<Counts>();
+    const char* refused[] = {
+        R"({"cmd":"field","object":"Board","component":"Counts","field":"lives","value":4294967297})",
+        R"({"cmd":"field","object":"Board","component":"Counts","field":"lives","value":-2147483649})",
+        R"({"cmd":"field","object":"Board","component":"Counts","field":"lives","value":18446744073709551615})",
+        R"({"cmd":"field","object":"Board","component":"Counts","field":"stars","value":256})",
+        R"({"cmd":"field","object":"Board","component":"Counts","field":"stars","value":-1})",
+    };
+    for (const char* line : refused) EXPECT_FALSE(send(line).value("ok", true)) << line;
+    EXPECT_EQ(counts->lives, 3);
+    EXPECT_EQ(counts->stars, 1);
+    EXPECT_EQ(
+        send(R"({"cmd":"field","object":"Board","component":"Counts","field":"lives","value":-2147483648})")["value"],
+        -2147483647 - 1);
+    EXPECT_EQ(send(R"({"cmd":"field","object":"Board","component":"Counts","field":"stars","value":255})")["value"],
+              255);
+}
+
 int pausesSeen = 0, resumesSeen = 0;
 
 class PauseWatcher : public Component {
