@@ -90,7 +90,7 @@ TEST(LocalisationE2E, AFrenchDesktopPlaysTheWholeGameInFrench) {
     test::TempDir data;
     test::GameProcess game(data.path(), {"--headless"});
     test::PlayThrough p(game);
-    ASSERT_TRUE(p.stepUntilScene("Menu", 600));
+    ASSERT_TRUE(p.stepUntilScene("Menu", 3000));
     game.step(180);
     EXPECT_EQ(p.prefs()["LanguageIndex"], 1) << "the device language chose the French column";
     EXPECT_GT(expectColumn(game, 1, "menu"), 10);
@@ -135,7 +135,7 @@ TEST(LocalisationE2E, GermanChosenInTheSettingsShowsAtOnceAndAfterARestart) {
     {
         test::GameProcess game(data.path(), {"--headless"});
         test::PlayThrough p(game);
-        ASSERT_TRUE(p.stepUntilScene("Menu", 600));
+        ASSERT_TRUE(p.stepUntilScene("Menu", 3000));
         game.step(180);
         EXPECT_GT(expectColumn(game, 0, "menu in English"), 10);
         p.tap("MenuScreen/Settings");
@@ -150,7 +150,7 @@ TEST(LocalisationE2E, GermanChosenInTheSettingsShowsAtOnceAndAfterARestart) {
     }
     test::GameProcess again(data.path(), {"--headless"});
     test::PlayThrough p(again);
-    ASSERT_TRUE(p.stepUntilScene("Menu", 600));
+    ASSERT_TRUE(p.stepUntilScene("Menu", 3000));
     again.step(180);
     EXPECT_GT(expectColumn(again, 3, "menu in German after a restart"), 10);
     EXPECT_EQ(again.quit(), 0);

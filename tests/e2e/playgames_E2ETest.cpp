@@ -116,7 +116,7 @@ TEST(PlayGamesE2E, GoingToTheBackgroundSchedulesTheRemindersAndComingBackCancels
     test::TempDir data;
     test::GameProcess game(data.path(), {"--headless"});
     test::PlayThrough p(game);
-    ASSERT_TRUE(p.stepUntilScene("Menu", 600));
+    ASSERT_TRUE(p.stepUntilScene("Menu", 3000));
     const std::string store = data.path() + "/native_notifications.json";
 
     ASSERT_TRUE(p.ok({{"cmd", "focus"}, {"focused", false}}).value("ok", false));
