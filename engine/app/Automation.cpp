@@ -428,7 +428,8 @@ Json Automation::log(const Json& c) {
 Json Automation::load(const Json& c) {
     const std::string scene = str(c, "scene");
     try {
-        SceneLoader::readScene(scene);  // fail now, with the reason, rather than at frame end
+        // Every value and reference checked now, so the answer says why a scene is refused.
+        SceneLoader::check(SceneLoader::readScene(scene));
     } catch (const std::exception& e) {
         return fail(e.what());
     }

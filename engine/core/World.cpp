@@ -340,22 +340,31 @@ void World::runFrame(float dt) {
 
 void World::requestLoad(const std::string& sceneName) { pendingLoad_ = sceneName; }
 
-void World::loadSceneNow(const std::string& sceneName) {
-    std::function<void()> build;
-    if (sceneReader_) {
-        build = sceneReader_(sceneName);
-        if (!build) return;
+bool World::loadSceneNow(const std::string& sceneName) {
+    lastLoadError_.clear();
+    if (!sceneReader_) {
+        Log::info("Loading scene " + sceneName);
+        unloadSceneExcept({});
+        setCurrentScene(sceneName, -1);
+        for (EngineSystem* s : std::vector(systems_)) s->sceneLoaded();
+        return true;
     }
-    Log::info("Loading scene " + sceneName);
+    std::string error;
+    if (sceneReader_(sceneName, error)) {
+        Log::info("Loading scene " + sceneName);
+        for (EngineSystem* s : std::vector(systems_)) s->sceneLoaded();
+        return true;
+    }
+    lastLoadError_ = error.empty() ? "scene '" + sceneName + "' could not be loaded" : error;
+    Log::error("scene load failed: " + lastLoadError_);
+    return false;
+}
+
+void World::unloadSceneExcept(const std::vector<GameObject*>& keep) {
     for (GameObject* r : roots())
-        if (!r->dontDestroy_) destroyNow(r);
+        if (!r->dontDestroy_ && std::find(keep.begin(), keep.end(), r) == keep.end()) destroyNow(r);
     eraseDestroyed();
     for (EngineSystem* s : std::vector(systems_)) s->sceneUnloaded();
-    if (build)
-        build();
-    else
-        setCurrentScene(sceneName, -1);
-    for (EngineSystem* s : std::vector(systems_)) s->sceneLoaded();
 }
 
 // ---------------------------------------------------------------- delayed calls and routines

@@ -73,14 +73,20 @@ public:
     void requestLoad(const std::string& sceneName);
     bool loadPending() const { return !pendingLoad_.empty(); }
     const std::string& pendingLoad() const { return pendingLoad_; }
-    // Replaces the scene now: used at start-up and by the end-of-frame step.
-    void loadSceneNow(const std::string& sceneName);
+    // Replaces the scene now: used at start-up and by the end-of-frame step. False (logged,
+    // the reason in lastLoadError) when the scene was refused; the current scene then stays
+    // with all its objects.
+    bool loadSceneNow(const std::string& sceneName);
+    const std::string& lastLoadError() const { return lastLoadError_; }
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
-    // Reads a scene and returns the step that builds it, or an empty function (already
-    // logged) when the scene cannot be read; the old scene stays in that case.
-    using SceneReader = std::function<std::function<void()>(const std::string&)>;
+    // Reads and builds a scene whole, replacing the current one through unloadSceneExcept
+    // only once the new objects stand; false with the reason, nothing changed, otherwise.
+    using SceneReader = std::function<bool(const std::string& name, std::string& error)>;
     void setSceneReader(SceneReader r) { sceneReader_ = std::move(r); }
+    // Destroys every root but those kept across loads and `keep` (the new scene's roots),
+    // and tells the systems the old scene is gone.
+    void unloadSceneExcept(const std::vector<GameObject*>& keep);
     void setCurrentScene(const std::string& name, int index) {
         sceneName_ = name;
         sceneIndex_ = index;
@@ -149,6 +155,7 @@ private:
     std::string sceneName_;
     int sceneIndex_ = -1;
     SceneReader sceneReader_;
+    std::string lastLoadError_;
     bool running_ = true;
     int deferAwake_ = 0;
     friend class SceneLoader;

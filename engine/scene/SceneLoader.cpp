@@ -164,17 +164,24 @@ Json loadPrefabJson(const std::string& name, const std::string& file, const std:
     return j;
 }
 
-// Resolves paths among the objects being built first, then among live ones.
+// Resolves paths among the objects being built first, then among live ones: for a scene only
+// those kept across loads, since the rest go when the new scene stands.
 class BuildResolver : public RefResolver {
 public:
+    explicit BuildResolver(bool replacesScene) : replacesScene_(replacesScene) {}
     std::map<std::string, GameObject*> built;
     GameObject* resolve(const std::string& path) const override {
         std::string p = path;
         if (!p.empty() && p[0] == '/') p.erase(0, 1);
         auto it = built.find(p);
         if (it != built.end()) return it->second;
-        return World::current().findPath(p);
+        GameObject* live = World::current().findPath(p);
+        if (live && replacesScene_ && !live->keptAcrossLoads()) return nullptr;
+        return live;
     }
+
+private:
+    bool replacesScene_;
 };
 
 struct Pending {
@@ -227,10 +234,17 @@ void applyOverrides(GameObject* o, const std::string& path) {
     }
 }
 
-// Builds objects with fields set; on a bad value removes everything built and throws.
+enum class Build {
+    Instantiate,   // beside the live objects, woken at once
+    ReplaceScene,  // left asleep: the live scene goes once the new objects stand
+    CheckOnly,     // built and removed again, nothing woken
+};
+
+// Builds objects with fields set; on a bad value removes everything built and throws, so
+// nothing else has changed.
 std::vector<GameObject*> buildObjects(const std::vector<ObjectDesc>& objects, GameObject* parent,
-                                      const std::string& file) {
-    BuildResolver res;
+                                      const std::string& file, Build mode) {
+    BuildResolver res(mode != Build::Instantiate);
     std::vector<Pending> pending;
     std::vector<GameObject*> created;
     std::vector<GameObject*> roots;
@@ -252,8 +266,13 @@ std::vector<GameObject*> buildObjects(const std::vector<ObjectDesc>& objects, Ga
             for (GameObject* r : roots) World::current().destroyImmediate(r);
             throw;
         }
+        if (mode == Build::CheckOnly) {
+            for (GameObject* r : roots) World::current().destroyImmediate(r);
+            return {};
+        }
         for (GameObject* o : created) applyOverrides(o, o->path());
     }
+    if (mode == Build::ReplaceScene) return roots;  // woken by build once the old scene is gone
     for (GameObject* r : roots) World::current().awaken(r);
     return roots;
 }
@@ -323,12 +342,16 @@ ObjectDesc SceneLoader::readPrefab(const std::string& name) {
 
 void SceneLoader::build(const SceneDesc& desc) {
     World& w = World::current();
+    const std::vector<GameObject*> roots = buildObjects(desc.objects, nullptr, desc.file, Build::ReplaceScene);
+    w.unloadSceneExcept(roots);
     w.setCurrentScene(desc.name, buildIndexOf(desc.name));
-    buildObjects(desc.objects, nullptr, desc.file);
+    for (GameObject* r : roots) w.awaken(r);
 }
 
+void SceneLoader::check(const SceneDesc& desc) { buildObjects(desc.objects, nullptr, desc.file, Build::CheckOnly); }
+
 GameObject* SceneLoader::instantiate(const ObjectDesc& desc, GameObject* parent) {
-    auto roots = buildObjects({desc}, parent, desc.name);
+    auto roots = buildObjects({desc}, parent, desc.name, Build::Instantiate);
     return roots.empty() ? nullptr : roots.front();
 }
 
@@ -376,19 +399,13 @@ void SceneLoader::clearOverrides() { overrideList().clear(); }
 const std::vector<FieldOverride>& SceneLoader::overrides() { return overrideList(); }
 
 void SceneLoader::install() {
-    World::current().setSceneReader([](const std::string& name) -> std::function<void()> {
+    World::current().setSceneReader([](const std::string& name, std::string& error) {
         try {
-            auto desc = std::make_shared<SceneDesc>(readScene(name));
-            return [desc] {
-                try {
-                    build(*desc);
-                } catch (const std::exception& e) {
-                    Log::error(std::string("scene load failed: ") + e.what());
-                }
-            };
+            build(readScene(name));
+            return true;
         } catch (const std::exception& e) {
-            Log::error(std::string("scene load failed: ") + e.what());
-            return {};
+            error = e.what();
+            return false;
         }
     });
 }

@@ -59,9 +59,12 @@ public:
     static SceneDesc parseScene(const std::string& name, const std::string& file, const std::string& text);
     static ObjectDesc readPrefab(const std::string& name);
 
-    // Replaces the current scene (used by World's end-of-frame load). Throws SceneError
-    // with nothing changed when the file is bad.
+    // Replaces the current scene (used by World's end-of-frame load): the new objects are
+    // built whole, with every field decoded and every reference resolved, before the current
+    // scene goes. Throws SceneError with nothing changed when the file is bad.
     static void build(const SceneDesc& desc);
+    // Everything build checks, without changing the scene (nothing wakes); throws SceneError.
+    static void check(const SceneDesc& desc);
     // Creates objects from a description under `parent`; they wake at once.
     static GameObject* instantiate(const ObjectDesc& desc, GameObject* parent = nullptr);
     static GameObject* instantiatePrefab(const std::string& prefab, const glm::vec3& position,

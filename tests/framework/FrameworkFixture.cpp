@@ -70,21 +70,26 @@ bool hasComponent(const std::vector<eng::ObjectDesc>& objects, const std::string
 void FrameworkFixture::installSceneReader() {
     // Scene files as usual (the framework's two reduced to the start-up's components), plus
     // "TestGame": an empty scene standing in for the game's first.
-    eng::World::current().setSceneReader([](const std::string& name) -> std::function<void()> {
-        if (name == "TestGame") return [] { eng::World::current().setCurrentScene("TestGame", -1); };
+    eng::World::current().setSceneReader([](const std::string& name, std::string& error) {
+        if (name == "TestGame") {
+            eng::World::current().unloadSceneExcept({});
+            eng::World::current().setCurrentScene("TestGame", -1);
+            return true;
+        }
         try {
-            auto desc = std::make_shared<eng::SceneDesc>(eng::SceneLoader::readScene(name));
-            if (name == "Init" || name == "BaseScene") keepStartupComponents(desc->objects);
-            if (name == "BaseScene" && !hasComponent(desc->objects, "BaseSceneHandOver")) {
+            eng::SceneDesc desc = eng::SceneLoader::readScene(name);
+            if (name == "Init" || name == "BaseScene") keepStartupComponents(desc.objects);
+            if (name == "BaseScene" && !hasComponent(desc.objects, "BaseSceneHandOver")) {
                 eng::ObjectDesc handOver;
                 handOver.name = "BaseSceneHandOver";
                 handOver.components.push_back(eng::ComponentDesc{"BaseSceneHandOver"});
-                desc->objects.push_back(handOver);
+                desc.objects.push_back(handOver);
             }
-            return [desc] { eng::SceneLoader::build(*desc); };
+            eng::SceneLoader::build(desc);
+            return true;
         } catch (const std::exception& e) {
-            eng::Log::error(std::string("scene load failed: ") + e.what());
-            return {};
+            error = e.what();
+            return false;
         }
     });
 }

@@ -77,16 +77,17 @@ void LevelSceneFixture::SetUp() {
     Audio::reset();
     GUI::matrix = glm::mat4(1);
     pluginCalls().clear();
-    world().setSceneReader([](const std::string& name) -> std::function<void()> {
+    world().setSceneReader([](const std::string& name, std::string& error) {
         auto it = aliases().find(name);
         const std::string file = it == aliases().end() ? name : it->second;
         try {
-            auto desc = std::make_shared<SceneDesc>(SceneLoader::readScene(file));
-            desc->name = name;
-            return [desc] { SceneLoader::build(*desc); };
+            SceneDesc desc = SceneLoader::readScene(file);
+            desc.name = name;
+            SceneLoader::build(desc);
+            return true;
         } catch (const std::exception& e) {
-            Log::error(std::string("scene load failed: ") + e.what());
-            return {};
+            error = e.what();
+            return false;
         }
     });
 }

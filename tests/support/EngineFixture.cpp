@@ -37,7 +37,7 @@ void EngineFixture::stepSeconds(float seconds, float dt) {
 
 void EngineFixture::loadScene(const std::string& name) {
     world().loadSceneNow(name);
-    ASSERT_EQ(world().sceneName(), name) << "scene did not load";
+    ASSERT_EQ(world().sceneName(), name) << "scene did not load: " << world().lastLoadError();
 }
 
 void EngineFixture::restart() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Automation.h"
 #include "engine/core/Assets.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
@@ -18,6 +19,7 @@ namespace {
 class Holder : public Component {
 public:
     int count = 0;
+    float speed = 0;
     std::string label;
     Ref<GameObject> target;
     std::vector<Ref<GameObject>> targets;
@@ -26,6 +28,7 @@ public:
     void Awake() override { ++awakes; }
     static void Reflect(ClassBuilder<Holder>& c) {
         c.field("count", &Holder::count);
+        c.field("speed", &Holder::speed);
         c.field("label", &Holder::label);
         c.field("target", &Holder::target);
         c.field("targets", &Holder::targets);
@@ -104,12 +107,23 @@ TEST_F(SceneLoaderTest, InstanceChildrenMergeIntoPrefabChildrenByName) {
     EXPECT_EQ(world().find("Croc1")->children().size(), 2u);
 }
 
+// Each bad file is refused whole: built directly nothing half-exists; asked for by automation
+// the answer says why; requested at run time the current scene stays with all its objects.
 TEST_F(SceneLoaderTest, BadFilesFailLoudlyAndNothingHalfLoads) {
     struct Case {
         const char* text;
         const char* mentions[3];
     };
     const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 2.5}]}]})",
+         {"object 'A'", "Holder.count", "integer"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})",
+         {"object 'A'", "Holder.speed", "number"}},
+        {R"({"objects": [{"name": "A", "postion": [1, 2, 3]}]})", {"object 'A'", "unknown key 'postion'", ""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Old"}]}]})",
+         {"object 'A'", "Holder.target", "no object at path 'Old'"}},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Holder", "targets": ["A", "A/C"]}]}]})",
+         {"object 'B'", "Holder.targets", "'A/C'"}},
         {R"({"objects": [ {"name": "A" ]})", {"scenes/bad.json", "syntax error", ""}},
         {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})", {"object 'A'", "NoSuchThing", ""}},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cuont": 1}]}]}]})",
@@ -122,13 +136,42 @@ TEST_F(SceneLoaderTest, BadFilesFailLoudlyAndNothingHalfLoads) {
         {R"({"objects": [{"name": "A", "prefab": "Missing"}]})", {"Missing", "not found", ""}},
         {R"({"nothing": 1})", {"objects", "", ""}},
     };
+    auto mentionsAll = [](const std::string& error, const Case& c) {
+        for (const char* m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << "error '" << error << "' should mention '" << m << "'";
+    };
     for (const Case& c : cases) {
         const std::string error = errorOf(c.text);
         ASSERT_FALSE(error.empty()) << c.text;
-        for (const char* m : c.mentions)
-            EXPECT_NE(error.find(m), std::string::npos) << "error '" << error << "' should mention '" << m << "'";
+        mentionsAll(error, c);
         EXPECT_TRUE(world().allObjects().empty()) << "half-loaded: " << c.text;
         EXPECT_EQ(Holder::awakes, 0);
+    }
+
+    write("scenes/first.json", R"({"objects": [{"name": "Old", "children": [{"name": "Child"}]},
+        {"name": "Keeper", "components": [{"type": "Holder", "count": 7, "target": "Old/Child"}]}]})");
+    loadScene("first");
+    const size_t objectsBefore = world().allObjects().size();
+    const int awakesBefore = Holder::awakes;
+    Automation automation;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        write("scenes/bad.json", c.text);
+        const nlohmann::json answer = automation.handle({{"cmd", "load"}, {"scene", "bad"}});
+        EXPECT_FALSE(answer.value("ok", true));
+        mentionsAll(answer.value("error", ""), c);
+
+        world().requestLoad("bad");
+        step(1);
+        EXPECT_EQ(world().sceneName(), "first");
+        mentionsAll(world().lastLoadError(), c);
+        EXPECT_EQ(world().allObjects().size(), objectsBefore);
+        ASSERT_NE(world().find("Old/Child"), nullptr);
+        Holder* keeper = world().find("Keeper")->GetComponent<Holder>();
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_EQ(keeper->count, 7);
+        EXPECT_EQ(keeper->target.get(), world().find("Old/Child"));
+        EXPECT_EQ(Holder::awakes, awakesBefore) << "nothing of the refused scene woke";
     }
 }
 

@@ -58,10 +58,14 @@ protected:
         ASSERT_TRUE(plugin_->AddComponent("GameDataHandler"));
         PluginManager::Instance->NextScene = "TestGame";
         NimbrelAdHandler_Nimbrel::Today() = [] { return kToday; };
-        eng::World::current().setSceneReader([](const std::string& name) -> std::function<void()> {
-            if (name == "TestGame") return [] { eng::World::current().setCurrentScene("TestGame", -1); };
-            auto desc = std::make_shared<eng::SceneDesc>(eng::SceneLoader::readScene(name));
-            return [desc] { eng::SceneLoader::build(*desc); };
+        eng::World::current().setSceneReader([](const std::string& name, std::string&) {
+            if (name == "TestGame") {
+                eng::World::current().unloadSceneExcept({});
+                eng::World::current().setCurrentScene("TestGame", -1);
+            } else {
+                eng::SceneLoader::build(eng::SceneLoader::readScene(name));
+            }
+            return true;
         });
         server.text("/promo.jpg", pictureBytes(60, 37, {200, 40, 40, 255}), 200, "image/jpeg");
         useLink(server.url("/promo.jpg"));
