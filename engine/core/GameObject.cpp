@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/ClassLookup.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -69,6 +70,7 @@ bool GameObject::keptAcrossLoads() const {
 }
 
 Component* GameObject::GetComponent(std::string_view className) const {
+    DS_CHECK(components_.empty() || ClassLookup::installed(), "components exist only once the registry does");
     for (auto& c : components_)
         if (!c->destroyed_ && c->classInfo() && ClassLookup::installed()->classIsA(*c->classInfo(), className))
             return c.get();

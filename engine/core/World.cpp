@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Check.h"
 #include "engine/core/ClassLookup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -401,6 +402,7 @@ void World::runDelayed() {
     for (auto& d : due) {
         Component* c = d.target.get();
         if (!c) continue;
+        DS_CHECK(c->gameObject(), "a component in the world always has its object");
         if (!c->gameObject()->activeInHierarchy()) {
             continue;  // engines drop invokes on inactive objects
         }

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/ClassLookup.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Codec.h"
@@ -110,6 +111,7 @@ public:
     template <class B>
     ClassBuilder& base() {
         info_.base = Registry::instance().findByType(typeid(B));
+        DS_CHECK(info_.base, "a base class registers before the classes built on it");
         if (info_.base) {
             for (auto& [n, f] : info_.base->fields) info_.fields.emplace(n, f);
             for (auto& [n, m] : info_.base->methods) info_.methods.emplace(n, m);

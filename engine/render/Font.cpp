@@ -1,3 +1,11 @@
+// TrueType text through stb_truetype. Sections:
+//   glyphs     the baked code points, glyph lookup, UTF-8 decoding
+//   loading    fonts from files and bytes
+//   layout     line height, laying out and measuring text
+//   atlases    glyph atlases per pixel size, cached
+//   masks      text rasterised into coverage masks
+//   library    the game's regular and bold fonts
+
 #include "engine/render/Font.h"
 
 #include <algorithm>
@@ -14,6 +22,8 @@
 
 namespace eng {
 namespace {
+
+// ---- glyphs ----------------------------------------------------------------------------
 
 // Glyphs baked beyond Latin-1: punctuation and symbols our texts use.
 constexpr char32_t kExtraCodepoints[] = {
@@ -81,6 +91,8 @@ char32_t nextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+// ---- loading ---------------------------------------------------------------------------
+
 std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -123,6 +135,8 @@ Font::~Font() = default;
 
 float Font::ascent(float pixelSize) const { return impl_->ascent * impl_->scale(pixelSize); }
 float Font::descent(float pixelSize) const { return -impl_->descent * impl_->scale(pixelSize); }
+// ---- layout ----------------------------------------------------------------------------
+
 float Font::lineHeight(float pixelSize) const {
     return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->scale(pixelSize);
 }
@@ -193,6 +207,8 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
     widest = std::max(widest, pen);
     return {widest, (impl_->ascent - impl_->descent) * s + (lines - 1) * lineHeight(pixelSize)};
 }
+
+// ---- atlases ---------------------------------------------------------------------------
 
 int Font::atlasSizeFor(float pixelSize) {
     int size = static_cast<int>(std::lround(pixelSize));
@@ -268,6 +284,8 @@ std::shared_ptr<const GlyphAtlas> Font::atlas(int pixelSize) const {
     return result;
 }
 
+// ---- masks -----------------------------------------------------------------------------
+
 TextMask Font::rasterise(std::string_view utf8, float pixelSize, TextAnchor anchor, int padding) const {
     TextMask mask;
     TextLayout lay;
@@ -307,6 +325,8 @@ TextMask Font::rasterise(std::string_view utf8, float pixelSize, TextAnchor anch
     }
     return mask;
 }
+
+// ---- library ---------------------------------------------------------------------------
 
 FontLibrary& FontLibrary::shared() {
     static FontLibrary library;

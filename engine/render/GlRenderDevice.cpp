@@ -1,3 +1,10 @@
+// The OpenGL render device. Sections:
+//   state      vertex formats, texture and mesh slots, the sprite batcher, shader variants
+//   creation   context checks, shaders and the sprite buffers
+//   resources  textures, render targets, meshes
+//   cameras    frame start, camera passes, mesh and particle draws, the sorted draw list
+//   overlay    screen quads, frame end, read-back
+
 #include "engine/render/GlRenderDevice.h"
 
 #include "engine/core/Screen.h"
@@ -20,6 +27,8 @@
 
 namespace eng {
 namespace {
+
+// ---- state -----------------------------------------------------------------------------
 
 enum Variant : uint8_t { kLit, kUnlit, kReflective, kVariantCount };
 enum Blend : int { kBlendNone, kBlendAlpha, kBlendAdditive };
@@ -260,6 +269,8 @@ GLuint makeSpriteVao(GLuint& vbo) {
 }
 
 }  // namespace
+
+// ---- creation --------------------------------------------------------------------------
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {}
 

@@ -1,3 +1,10 @@
+// Pictures drawn in code for the interface and the town. Sections:
+//   shapes       text fitting and the signed-distance shapes of icons
+//   interface    buttons, panels, circles, arrows
+//   icons        lock, star and the symbol icons
+//   backgrounds  gradients, the title logo, checkers
+//   ground       grass, road, brick, wood, water and pavement textures
+
 #include "engine/render/PictureFactory.h"
 
 #include <algorithm>
@@ -11,6 +18,8 @@
 
 namespace eng {
 namespace {
+
+// ---- shapes ----------------------------------------------------------------------------
 
 glm::vec4 lighten(const glm::vec4& c, float t) { return {glm::mix(glm::vec3(c), glm::vec3(1), t), c.a}; }
 glm::vec4 darken(const glm::vec4& c, float t) { return {glm::vec3(c) * (1 - t), c.a}; }
@@ -149,6 +158,8 @@ Image opaque(PaintCanvas& canvas) {
 
 }  // namespace
 
+// ---- interface -------------------------------------------------------------------------
+
 Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill, const std::string& label,
                                     const glm::vec4& labelColour, float cornerRadius) {
     PaintCanvas canvas(width, height);
@@ -253,6 +264,8 @@ Image PictureFactory::arrow(int width, int height, ArrowDirection direction, con
     return canvas.toImage();
 }
 
+// ---- icons -----------------------------------------------------------------------------
+
 Image PictureFactory::lockIcon(int size, const glm::vec4& colour) {
     PaintCanvas canvas(size, size);
     float s = static_cast<float>(canvas.width());
@@ -290,6 +303,8 @@ Image PictureFactory::icon(IconShape shape, int size, const glm::vec4& colour) {
     canvas.fill(symbol, Paint::solid(colour));
     return canvas.toImage();
 }
+
+// ---- backgrounds -----------------------------------------------------------------------
 
 Image PictureFactory::gradient(int width, int height, const glm::vec4& top, const glm::vec4& bottom) {
     PaintCanvas canvas(width, height);
@@ -349,6 +364,8 @@ Image PictureFactory::checker(int width, int height, int cells, const glm::vec4&
     });
     return opaque(canvas);
 }
+
+// ---- ground ----------------------------------------------------------------------------
 
 Image PictureFactory::grass(int size, uint32_t seed) {
     PaintCanvas canvas(size, size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KindCache.h"
 #include "engine/core/Log.h"
@@ -130,6 +131,11 @@ void RenderSystem::setDevice(std::unique_ptr<RenderDevice> device) {
 }
 
 RenderSystem* RenderSystem::current() { return currentSystem(); }
+
+void RenderSystem::setOverlay(FrameOverlay* overlay) {
+    DS_CHECK(!overlay || !overlay_ || overlay == overlay_, "one overlay at a time: the last must go first");
+    overlay_ = overlay;
+}
 
 // ---------------------------------------------------------------- frame
 

@@ -44,7 +44,7 @@ public:
     void endGui() override;  // overlay, device frame ends
 
     // Drawn over the cameras each frame; null for none. Not owned.
-    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+    void setOverlay(FrameOverlay* overlay);
 
     // Draws the current state once more (the last frame's interface included) without
     // running any game code but the cameras' OnPreRender / OnPostRender; for screenshots.

@@ -1,9 +1,16 @@
+// Scene and prefab files. Sections:
+//   reading    JSON into checked descriptions: objects, components, prefab merging
+//   building   descriptions into objects: fields, references, overrides, waking
+//   scenes     build order, reading scenes and prefabs, replacing the scene, instantiating
+//   overrides  the command line's --set values
+
 #include "engine/scene/SceneLoader.h"
 
 #include <functional>
 #include <map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
@@ -33,6 +40,8 @@ std::vector<FieldOverride>& overrideList() {
     msg += ": " + what;
     throw SceneError(msg);
 }
+
+// ---- reading ---------------------------------------------------------------------------
 
 glm::vec3 readVec3(const Json& j, const std::string& file, const std::string& path, const char* key) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
@@ -164,6 +173,8 @@ Json loadPrefabJson(const std::string& name, const std::string& file, const std:
     return j;
 }
 
+// ---- building --------------------------------------------------------------------------
+
 // Resolves paths among the objects being built first, then among live ones: for a scene only
 // those kept across loads, since the rest go when the new scene stands.
 class BuildResolver : public RefResolver {
@@ -205,6 +216,7 @@ GameObject* createTree(const ObjectDesc& d, GameObject* parent, const std::strin
     o->transform().setLocalScale(d.scale);
     for (const ComponentDesc& cd : d.components) {
         const ClassInfo* info = Registry::instance().find(cd.type);
+        DS_CHECK(info && info->create, "component classes are checked when the file is read");
         Component* c = o->AddComponent(info->create(), info);
         c->setEnabled(cd.enabled);
         pending.push_back({c, &cd, path});
@@ -278,6 +290,8 @@ std::vector<GameObject*> buildObjects(const std::vector<ObjectDesc>& objects, Ga
 }
 
 }  // namespace
+
+// ---- scenes ----------------------------------------------------------------------------
 
 const std::vector<std::string>& SceneLoader::buildOrder() {
     if (!orderLoaded()) reloadBuildOrder();
@@ -367,6 +381,8 @@ GameObject* SceneLoader::instantiatePrefab(const std::string& prefab, const glm:
         return nullptr;
     }
 }
+
+// ---- overrides -------------------------------------------------------------------------
 
 bool SceneLoader::addOverride(const std::string& setting, std::string& error) {
     const size_t colon = setting.find(':');

@@ -229,87 +229,78 @@ void Controller::ForceObj(float speed, GameObject* obj) {
 
 void Controller::addPoints(int points) { PrefCounter::add(PrefKeys::LevelScore, points); }
 
+namespace {
+
+// One row of the contact table: what a contact with an object of this tag does, in order:
+// (stop its walkers,) sounds, push, retag, points, removal, target count, completion check.
+struct ContactRow {
+    const char* tag;
+    const char* sound;      // always played (null for none)
+    const char* named[2];   // when the object has one of these names
+    const char* ifNamed;    // ... this is played too
+    const char* otherwise;  // ... or else this
+    float push;
+    int points;
+    float destroyAfter;  // seconds; below 0 the prop stays
+    bool retag;          // "Secondtime" once more after the push
+    int* counter;        // the GameManager target it counts against, or null
+    bool check;
+    bool stopWalkers;
+};
+
+const ContactRow kContactRows[] = {
+    {"Objects", "Villas", {"Tree", "PalmTree"}, "TreeSound", nullptr, 100, 50, -1, false, nullptr, true, false},
+    {"PoleMe", "SignBoard", {}, nullptr, nullptr, 50, 500, 0.2f, false, &GameManager::target2Destroyed, true, false},
+    {"Fire", "Blast", {}, nullptr, nullptr, 50, 500, 0.25f, false, nullptr, false, false},
+    {"dummy", "Villas", {}, nullptr, nullptr, 20, 0, -1, false, nullptr, false, false},
+    {"PowerPole", nullptr, {}, nullptr, nullptr, 30, 100, 0.25f, false, nullptr, false, false},
+    {"ParkingCars", "CarCrash", {}, nullptr, nullptr, 30, 500, -1, false, &GameManager::target4Destroyed, true, false},
+    {"Tree",
+     nullptr,
+     {"Gas_Tank"},
+     "Blast",
+     "TreeSound",
+     50,
+     100,
+     -1,
+     true,
+     &GameManager::target1Destroyed,
+     true,
+     false},
+    {"Villas", "Villas", {}, nullptr, nullptr, 20, 500, -1, true, nullptr, false, false},
+    {"carhit", "CarCrash", {}, nullptr, nullptr, 50, 500, -1, false, &GameManager::target4Destroyed, true, true},
+    {"Walls", "Wall", {}, nullptr, nullptr, 10, 100, -1, false, nullptr, true, false},
+    {"Enemy", "HumanGuy", {}, nullptr, nullptr, 0, 500, 0.25f, false, &GameManager::target3Destroyed, true, false},
+    {"Secondtime", nullptr, {}, nullptr, nullptr, 10, 0, -1, false, nullptr, false, false},
+};
+
+bool namedOneOf(const GameObject* o, const char* const (&names)[2]) {
+    for (const char* n : names)
+        if (n && o->name == n) return true;
+    return false;
+}
+
+}  // namespace
+
 void Controller::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
     Ref<GameObject> alive = other;
-    auto is = [&](const char* tag) { return alive && other->tag == tag; };
-    auto check = [&] { sendToGameManager("CheckLevelComplete"); };
-
-    if (is("Objects")) {
-        OneShotSound::play("Villas");
-        if (other->name == "Tree" || other->name == "PalmTree") OneShotSound::play("TreeSound");
-        ForceObj(100, other);
-        addPoints(50);
-        check();
+    // Every row reads the tag afresh: a push retags the prop "Secondtime", so a first contact
+    // also ends in the last row.
+    for (const ContactRow& row : kContactRows) {
+        if (!alive || other->tag != row.tag) continue;
+        if (row.stopWalkers)
+            for (WaypointWalker* w : other->GetComponents<WaypointWalker>()) w->setEnabled(false);
+        if (row.sound) OneShotSound::play(row.sound);
+        if (const char* s = namedOneOf(other, row.named) ? row.ifNamed : row.otherwise) OneShotSound::play(s);
+        ForceObj(row.push, other);
+        if (row.retag) other->tag = "Secondtime";
+        if (row.points) addPoints(row.points);
+        if (row.destroyAfter >= 0) Destroy(other, row.destroyAfter);
+        if (row.counter) ++*row.counter;
+        if (row.check) sendToGameManager("CheckLevelComplete");
     }
-    if (is("PoleMe")) {
-        OneShotSound::play("SignBoard");
-        ForceObj(50, other);
-        addPoints(500);
-        Destroy(other, 0.2f);
-        ++GameManager::target2Destroyed;
-        check();
-    }
-    if (is("Fire")) {
-        OneShotSound::play("Blast");
-        ForceObj(50, other);
-        addPoints(500);
-        Destroy(other, 0.25f);
-    }
-    if (is("dummy")) {
-        OneShotSound::play("Villas");
-        ForceObj(20, other);
-    }
-    if (is("PowerPole")) {
-        ForceObj(30, other);
-        addPoints(100);
-        Destroy(other, 0.25f);
-    }
-    if (is("ParkingCars")) {
-        OneShotSound::play("CarCrash");
-        ForceObj(30, other);
-        addPoints(500);
-        ++GameManager::target4Destroyed;
-        check();
-    }
-    if (is("Tree")) {
-        OneShotSound::play(other->name == "Gas_Tank" ? "Blast" : "TreeSound");
-        ForceObj(50, other);
-        other->tag = "Secondtime";
-        addPoints(100);
-        ++GameManager::target1Destroyed;
-        check();
-    }
-    if (is("Villas")) {
-        OneShotSound::play("Villas");
-        ForceObj(20, other);
-        other->tag = "Secondtime";
-        addPoints(500);
-    }
-    if (is("carhit")) {
-        for (WaypointWalker* w : other->GetComponents<WaypointWalker>()) w->setEnabled(false);
-        OneShotSound::play("CarCrash");
-        ForceObj(50, other);
-        addPoints(500);
-        ++GameManager::target4Destroyed;
-        check();
-    }
-    if (is("Walls")) {
-        OneShotSound::play("Wall");
-        ForceObj(10, other);
-        addPoints(100);
-        check();
-    }
-    if (is("Enemy")) {
-        OneShotSound::play("HumanGuy");
-        ForceObj(0, other);
-        addPoints(500);
-        Destroy(other, 0.25f);
-        ++GameManager::target3Destroyed;
-        check();
-    }
-    if (is("Secondtime")) ForceObj(10, other);
 }
 
 void Controller::OnCollisionStay(const Collision& collision) {

@@ -128,6 +128,30 @@ TEST_F(FrameLoopTest, DelayedCallDroppedWhenComponentDestroyed) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.OnDestroy"), 1);
 }
 
+// A call that falls due while its object (or one above it) is inactive is dropped, not kept
+// for when the object comes back.
+TEST_F(FrameLoopTest, DelayedCallDroppedWhenItsObjectIsInactiveWhenDue) {
+    for (const bool parentGoes : {false, true}) {
+        SCOPED_TRACE(parentGoes ? "parent inactive" : "object inactive");
+        GameObject* parent = world().createObject("parent");
+        Recorder* r = make("a");
+        r->gameObject()->transform().setParent(&parent->transform(), false);
+        GameObject* goes = parentGoes ? parent : r->gameObject();
+        r->Invoke("Hit", 0.5f);
+        goes->SetActive(false);
+        stepSeconds(1.0f);
+        EXPECT_EQ(r->hits, 0) << "ran on an inactive object";
+        goes->SetActive(true);
+        stepSeconds(1.0f);
+        EXPECT_EQ(r->hits, 0) << "kept until the object came back";
+        r->Invoke("Hit", 0.5f);
+        stepSeconds(1.0f);
+        EXPECT_EQ(r->hits, 1) << "an active object's call runs";
+        world().destroy(parent);
+        step();
+    }
+}
+
 TEST_F(FrameLoopTest, DelayedCallsRunInDueOrderInScaledTime) {
     Recorder* a = make("a");
     a->Invoke("Hit", 1.0f);
