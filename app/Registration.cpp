@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkComponents.h"
 #include "framework/core/ads/AdComponents.h"
+#include "framework/services/EngagementComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
 
@@ -10,4 +11,5 @@ void registerGameComponents() {
     registerFrontendComponents();
     registerFrameworkComponents();
     registerAdComponents();
+    registerEngagementComponents();
 }

@@ -8,6 +8,7 @@ namespace eng {
 
 struct WebRequest::Transfer {
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -19,6 +20,16 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, float timeou
 
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebRequestOptions& options) {
     std::shared_ptr<WebRequest> request(new WebRequest(url, options));
+    request->begin(request);
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::post(const std::string& url, std::string body, const std::string& contentType,
+                                             const WebRequestOptions& options) {
+    std::shared_ptr<WebRequest> request(new WebRequest(url, options));
+    request->post_ = true;
+    request->postBody_ = std::move(body);
+    request->contentType_ = "Content-Type: " + contentType;
     request->begin(request);
     return request;
 }
@@ -39,6 +50,13 @@ void WebRequest::begin(const std::shared_ptr<WebRequest>& self) {
     Net::configure(easy, url_, options_.timeoutSeconds, options_.maxBytes, transfer_->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (post_) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody_.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+        transfer_->headers = curl_slist_append(nullptr, contentType_.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer_->headers);
+    }
     Net::attach(self, easy);
 }
 
@@ -89,6 +107,7 @@ void WebRequest::fail(std::string error) {
 void WebRequest::releaseTransfer() {
     if (transfer_) {
         curl_easy_cleanup(transfer_->easy);
+        if (transfer_->headers) curl_slist_free_all(transfer_->headers);
         transfer_.reset();
     }
 }

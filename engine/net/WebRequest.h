@@ -1,4 +1,4 @@
-// A GET request in flight on the shared transfer engine. It starts the moment it is created and
+// A GET (or POST) request in flight on the shared transfer engine. It starts the moment it is created and
 // moves forward only when the frame loop calls Net::poll(), so its result appears on the main
 // thread between frames. Net keeps it alive until it finishes: callers may drop their pointer.
 // Routines wait for one with `co_await request;`.
@@ -25,6 +25,9 @@ public:
 
     static std::shared_ptr<WebRequest> get(const std::string& url, float timeoutSeconds = 0);
     static std::shared_ptr<WebRequest> get(const std::string& url, const WebRequestOptions& options);
+    // Sends `body` with the given content type (analytics batches and other uploads).
+    static std::shared_ptr<WebRequest> post(const std::string& url, std::string body, const std::string& contentType,
+                                            const WebRequestOptions& options = {});
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -61,6 +64,8 @@ private:
 
     std::string url_;
     WebRequestOptions options_;
+    bool post_ = false;
+    std::string postBody_, contentType_;
     std::unique_ptr<Transfer> transfer_;
     bool done_ = false;
     long status_ = 0;

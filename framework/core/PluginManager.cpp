@@ -318,6 +318,15 @@ void PluginManager::ShowSharePopUp(std::optional<int> levelNumber) {
 }
 void PluginManager::FacebookLogin(const nlohmann::json& signInType) { forward(kFacebookLogin, signInType, false); }
 void PluginManager::SetReachedPage(const nlohmann::json& page) { forward(kSetReachedPage, page, false); }
+void PluginManager::SetReachedPage(AnalyticsHandler_Nimbrel::Page page) {
+    forward(kSetReachedPage, static_cast<int>(page), false);
+}
+void PluginManager::SetReachedPage(AnalyticsHandler_Nimbrel::Page page, int levelNo) {
+    forward(kSetReachedPage, {{"page", static_cast<int>(page)}, {"levelNo", levelNo}}, false);
+}
+void PluginManager::SetReachedPage(const nlohmann::json& page, int levelNo) {
+    forward(kSetReachedPage, {{"page", page}, {"levelNo", levelNo}}, false);
+}
 void PluginManager::ShowPromoPage(const nlohmann::json& texts) { forward(kShowPromoPage, texts, false); }
 
 // ---------------------------------------------------------------- registration

@@ -19,6 +19,7 @@
 #include "framework/core/MessageArg.h"
 #include "framework/core/RewardType_Nimbrel.h"
 #include "framework/core/ServerTime.h"
+#include "framework/services/AnalyticsHandler_Nimbrel.h"
 #include "framework/services/NativeShare.h"
 
 namespace eng {
@@ -88,6 +89,9 @@ public:
     void ShowSharePopUp(std::optional<int> levelNumber = std::nullopt);
     void FacebookLogin(const nlohmann::json& signInType);
     void SetReachedPage(const nlohmann::json& page);
+    void SetReachedPage(AnalyticsHandler_Nimbrel::Page page);
+    void SetReachedPage(AnalyticsHandler_Nimbrel::Page page, int levelNo);
+    void SetReachedPage(const nlohmann::json& page, int levelNo);
     void ShowPromoPage(const nlohmann::json& texts);
 
     // --- hooks a game fills in; this one only tells the player

@@ -255,4 +255,13 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& input, 
     return run;
 }
 
+void GameProcess::killHard() {
+    if (pid_ <= 0 || exited_) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    exitCode_ = -1;
+}
+
 }  // namespace test

@@ -22,6 +22,8 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool running() const;
+    // Ends the game at once with SIGKILL, as the system kills an app: no quit hooks run.
+    void killHard();
     // Sends one command and waits for its answer; {"ok":false,"error":"..."} on time-out,
     // a dead process or an unreadable answer.
     nlohmann::json send(const nlohmann::json& command, double timeoutSeconds = 60);

@@ -17,10 +17,20 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-MakerServer::MakerServer(const std::string& root, const std::vector<std::string>& extraArgs) {
+MakerServer::MakerServer(const std::string& root, const std::vector<std::string>& extraArgs,
+                         const std::string& dataDir, int port)
+    : dataDir_(dataDir) {
     std::string program = DS_MAKER_SERVER;
     if (fs::is_directory(program)) program += "/maker-server";
-    std::vector<std::string> args = {program, "--port", "0", "--until-stdin-closes"};
+    if (dataDir_.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "ds-maker-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) {
+            dataDir_ = tmpl;
+            ownsDataDir_ = true;
+        }
+    }
+    std::vector<std::string> args = {program, "--port", std::to_string(port), "--until-stdin-closes"};
+    if (!dataDir_.empty()) args.insert(args.end(), {"--data-dir", dataDir_});
     if (!root.empty()) args.insert(args.end(), {"--root", root});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
@@ -62,14 +72,25 @@ MakerServer::MakerServer(const std::string& root, const std::vector<std::string>
 }
 
 MakerServer::~MakerServer() {
+    stop();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void MakerServer::stop() {
     if (input_ >= 0) close(input_);
+    input_ = -1;
     if (pid_ <= 0) return;
+    const pid_t pid = pid_;
+    pid_ = -1;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 std::string MakerServer::url(const std::string& path) const {
@@ -91,6 +112,10 @@ std::vector<std::string> MakerServer::pointedAt() const {
         "PluginManager:InternetHandler.probeURL=" + q(url("/time.php")),
         "PluginManager:TrackInstallsHandler.TrackServer=" + q(url("")),
         "PluginManager:NativeFunctionalities.osArch=\"x86_64\"",
+        "SocialServices:FacebookClient.server=" + q(url("")),
+        "AnalyticsServices:CrashlyticsClient.server=" + q(url("")),
+        "AnalyticsServices:UnityAnalyticsClient.server=" + q(url("")),
+        "AnalyticsServices:GameAnalyticsClient.server=" + q(url("")),
     };
 }
 

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/maker-server/AnalyticsRoutes.h"
+#include "tools/maker-server/AnalyticsStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,9 +50,22 @@ MakerServer::MakerServer(std::string root, const ServerLimits& limits)
     server_->Get("/gdgbk/installs.php", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(std::to_string(installs(req.get_param_value("gamesid"))), "text/plain");
     });
+    addAnalyticsRoutes(*server_, analytics_);
 }
 
 MakerServer::~MakerServer() = default;
+
+bool MakerServer::openAnalytics(const std::string& dataDir, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    auto store = std::make_unique<AnalyticsStore>((fs::path(dataDir) / "analytics.sqlite").string());
+    if (!store->ok()) {
+        if (error) *error = store->error();
+        return false;
+    }
+    analytics_ = std::move(store);
+    return true;
+}
 
 int MakerServer::bind(int port) {
     // Last, so that every route registered before wins over a file of the same name.

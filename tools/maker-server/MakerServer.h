@@ -4,6 +4,8 @@
 // file of the root folder (never one outside it); in .json, .html and .txt files "{{HOST}}"
 // becomes the server's own address, so the documents' links point back at it. The limits of
 // GuardedHttpServer apply to every request.
+// With a data folder it also collects analytics (AnalyticsRoutes: POST /analytics/SERVICE,
+// GET /analytics) in "analytics.sqlite".
 #pragma once
 #include <map>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <string>
 
 #include "tools/maker-server/GuardedHttpServer.h"
+
+class AnalyticsStore;
 
 class MakerServer {
 public:
@@ -27,6 +31,9 @@ public:
     void run();
     void stop();
 
+    // Opens (creating) the analytics database in `dataDir`; false with a reason when it cannot.
+    bool openAnalytics(const std::string& dataDir, std::string* error = nullptr);
+
     int installs(const std::string& gameId) const;
     std::string host() const;
     // Today's clock in the time service's form.
@@ -38,4 +45,5 @@ private:
     std::unique_ptr<GuardedHttpServer> server_;
     mutable std::mutex mutex_;
     std::map<std::string, int> installs_;
+    std::unique_ptr<AnalyticsStore> analytics_;
 };

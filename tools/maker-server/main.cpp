@@ -1,5 +1,5 @@
 // maker-server: the maker's web server for local runs and tests.
-//   maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]
+//   maker-server [--root DIR] [--data-dir DIR] [--port N] [--port-file FILE] [--until-stdin-closes]
 //                [--request-seconds S] [--body-limit BYTES]
 //   maker-server --write-promo-image FILE
 // Prints "maker-server: listening on http://127.0.0.1:PORT" once it accepts connections
@@ -7,6 +7,8 @@
 // With --until-stdin-closes it stops when its standard input ends, so a test that starts it
 // cannot leave it behind. --request-seconds (10) is the time a request has to arrive whole,
 // --body-limit (1 MiB) the largest request body it takes.
+// The analytics database lives in --data-dir (default: the user's data folder,
+// "dino-smash-maker").
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +33,15 @@ int main(int argc, char** argv) {
     bool untilStdinCloses = false;
     std::string portFile;
     ServerLimits limits;
+    std::string dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--root" && i + 1 < argc)
             root = argv[++i];
         else if (a == "--port" && i + 1 < argc)
             port = std::atoi(argv[++i]);
+        else if (a == "--data-dir" && i + 1 < argc)
+            dataDir = argv[++i];
         else if (a == "--until-stdin-closes")
             untilStdinCloses = true;
         else if (a == "--request-seconds" && i + 1 < argc && std::atof(argv[i + 1]) > 0)
@@ -49,13 +54,22 @@ int main(int argc, char** argv) {
             return writePromoImage(argv[++i]) ? 0 : 1;
         else {
             std::fprintf(stderr,
-                         "usage: maker-server [--root DIR] [--port N] [--port-file FILE] [--until-stdin-closes]\n"
-                         "                    [--request-seconds S] [--body-limit BYTES]\n"
+                         "usage: maker-server [--root DIR] [--data-dir DIR] [--port N] [--port-file FILE]\n"
+                         "                    [--until-stdin-closes] [--request-seconds S] [--body-limit BYTES]\n"
                          "       maker-server --write-promo-image FILE\n");
             return 2;
         }
     }
+    if (dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        dataDir = xdg && *xdg ? std::string(xdg) + "/dino-smash-maker"
+                              : std::string(home && *home ? home : ".") + "/.local/share/dino-smash-maker";
+    }
     MakerServer server(root, limits);
+    std::string analyticsError;
+    if (!server.openAnalytics(dataDir, &analyticsError))
+        std::fprintf(stderr, "maker-server: no analytics (%s): %s\n", dataDir.c_str(), analyticsError.c_str());
     const int bound = server.bind(port);
     if (bound < 0) {
         std::fprintf(stderr, "maker-server: cannot listen on 127.0.0.1:%d\n", port);
