@@ -71,9 +71,8 @@ void FacebookHandler_Nimbrel::loginFailed() {
 void FacebookHandler_Nimbrel::requestName() {
     FacebookClient::API("me?fields=name", platform::social::HttpMethod::GET,
                         [this](const platform::social::IGraphResult& r) {
-                            const nlohmann::json j = r.Error.empty()
-                                                         ? nlohmann::json::parse(r.RawResult, nullptr, false)
-                                                         : nlohmann::json();
+                            const nlohmann::json j =
+                                r.Error.empty() ? nlohmann::json::parse(r.RawResult, nullptr, false) : nlohmann::json();
                             if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
                                 Log::error("Facebook name answer not usable: " +
                                            (r.Error.empty() ? r.RawResult.substr(0, 200) : r.Error));
@@ -101,21 +100,23 @@ void FacebookHandler_Nimbrel::onSignedIn() {
 
 void FacebookHandler_Nimbrel::loadProfilePicture() {
     if (!online()) return;
-    FacebookClient::API(PictureQuery, platform::social::HttpMethod::GET, [this](const platform::social::IGraphResult& r) {
-        if (!r.Error.empty()) {
-            Log::error("Facebook Profile Picture Error:::" + r.Error);
-            return;
-        }
-        const nlohmann::json j = nlohmann::json::parse(r.RawResult, nullptr, false);
-        if (!j.is_object() || !j.contains("data") || !j["data"].is_object()) {
-            Log::error("Facebook Profile Picture answer has no data: " + r.RawResult.substr(0, 200));
-            return;
-        }
-        const nlohmann::json& data = j["data"];
-        const std::string url = data.contains("url") && data["url"].is_string() ? data["url"].get<std::string>() : "";
-        // The download's answer is handled between frames on the main thread.
-        MainThread::Call([this, url] { downloadPicture(url); });
-    });
+    FacebookClient::API(
+        PictureQuery, platform::social::HttpMethod::GET, [this](const platform::social::IGraphResult& r) {
+            if (!r.Error.empty()) {
+                Log::error("Facebook Profile Picture Error:::" + r.Error);
+                return;
+            }
+            const nlohmann::json j = nlohmann::json::parse(r.RawResult, nullptr, false);
+            if (!j.is_object() || !j.contains("data") || !j["data"].is_object()) {
+                Log::error("Facebook Profile Picture answer has no data: " + r.RawResult.substr(0, 200));
+                return;
+            }
+            const nlohmann::json& data = j["data"];
+            const std::string url =
+                data.contains("url") && data["url"].is_string() ? data["url"].get<std::string>() : "";
+            // The download's answer is handled between frames on the main thread.
+            MainThread::Call([this, url] { downloadPicture(url); });
+        });
 }
 
 void FacebookHandler_Nimbrel::downloadPicture(const std::string& url) {
@@ -189,7 +190,6 @@ void FacebookHandler_Nimbrel::Reflect(eng::ClassBuilder<FacebookHandler_Nimbrel>
         "hasProfilePicture", [](const FacebookHandler_Nimbrel& f) { return f.PlayerProfilePic.has_value(); },
         [](FacebookHandler_Nimbrel&, bool) {});
     c.method("Initialize", &FacebookHandler_Nimbrel::Initialize);
-    c.method("SignOut", &FacebookHandler_Nimbrel::SignOut);
     c.method("Login", &FacebookHandler_Nimbrel::Login);
     c.method("FacebookLogin", &FacebookHandler_Nimbrel::Login);
 }

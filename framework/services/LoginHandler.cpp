@@ -62,7 +62,9 @@ std::optional<Sprite> LoginHandler::getProfilePicture() const {
 }
 
 Sprite LoginHandler::ConvertToSprite(const Texture2D& texture) {
-    return Sprite{texture.picture, {0.0f, 0.0f, static_cast<float>(texture.width), static_cast<float>(texture.height)}, {0.0f, 0.0f}};
+    return Sprite{texture.picture,
+                  {0.0f, 0.0f, static_cast<float>(texture.width), static_cast<float>(texture.height)},
+                  {0.0f, 0.0f}};
 }
 
 void LoginHandler::SignOut() {
@@ -84,8 +86,7 @@ void LoginHandler::Reflect(eng::ClassBuilder<LoginHandler>& c) {
     c.property<std::string>(
         "name", [](const LoginHandler& l) { return l.GetName(); }, [](LoginHandler&, std::string) {});
     c.property<int>(
-        "authenticatedType", [](const LoginHandler& l) { return l.getAuthenticatedType(); },
-        [](LoginHandler&, int) {});
+        "authenticatedType", [](const LoginHandler& l) { return l.getAuthenticatedType(); }, [](LoginHandler&, int) {});
     c.property<bool>(
         "hasProfilePicture", [](const LoginHandler& l) { return l.getProfilePicture().has_value(); },
         [](LoginHandler&, bool) {});

@@ -28,5 +28,4 @@ void TwitterHandler::Reflect(eng::ClassBuilder<TwitterHandler>& c) {
     c.property<std::string>(
         "Name", [](const TwitterHandler& t) { return t.Name; }, [](TwitterHandler&, std::string) {});
     c.method("Login", &TwitterHandler::Login);
-    c.method("SignOut", &TwitterHandler::SignOut);
 }

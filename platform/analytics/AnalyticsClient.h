@@ -35,7 +35,8 @@ public:
             "server", [](const T& t) { return t.settings.server; },
             [](T& t, std::string v) { t.settings.server = std::move(v); });
         c.template property<int>(
-            "batchSize", [](const T& t) { return t.settings.batchSize; }, [](T& t, int v) { t.settings.batchSize = v; });
+            "batchSize", [](const T& t) { return t.settings.batchSize; },
+            [](T& t, int v) { t.settings.batchSize = v; });
         c.template property<float>(
             "retrySeconds", [](const T& t) { return t.settings.retrySeconds; },
             [](T& t, float v) { t.settings.retrySeconds = v; });

@@ -8,8 +8,7 @@ AnalyticsResult UnityAnalyticsClient::CustomEvent(const std::string& customEvent
     return CustomEvent(customEventName, nlohmann::json::object());
 }
 
-AnalyticsResult UnityAnalyticsClient::CustomEvent(const std::string& customEventName,
-                                                  const nlohmann::json& eventData) {
+AnalyticsResult UnityAnalyticsClient::CustomEvent(const std::string& customEventName, const nlohmann::json& eventData) {
     if (!Instance) return AnalyticsResult::NotInitialized;
     if (customEventName.empty() || !eventData.is_object()) return AnalyticsResult::InvalidData;
     Instance->uplink().raise({{"kind", "custom"}, {"name", customEventName}, {"params", eventData}},

@@ -81,8 +81,8 @@ void FacebookClient::LogInWithReadPermissions(const std::vector<std::string>& pe
         ILoginResult r;
         if (c->loginOutcome == "success") {
             c->loggedIn_ = true;
-            std::ofstream(c->sessionPath()) << nlohmann::json{{"open", true}, {"permissions", permissions}}.dump()
-                                            << "\n";
+            std::ofstream(c->sessionPath())
+                << nlohmann::json{{"open", true}, {"permissions", permissions}}.dump() << "\n";
             r.RawResult = R"({"granted_permissions":")" + joined(permissions) + "\"}";
             c->logEvent("login success");
         } else if (c->loginOutcome == "cancel") {
@@ -221,7 +221,8 @@ void FacebookClient::Reflect(eng::ClassBuilder<FacebookClient>& c) {
     c.property<bool>(
         "isLoggedIn", [](const FacebookClient&) { return IsLoggedIn(); }, [](FacebookClient&, bool) {});
     c.property<int>(
-        "queued", [](const FacebookClient& f) { return static_cast<int>(const_cast<FacebookClient&>(f).uplink_.queue().size()); },
+        "queued",
+        [](const FacebookClient& f) { return static_cast<int>(const_cast<FacebookClient&>(f).uplink_.queue().size()); },
         [](FacebookClient&, int) {});
 }
 

@@ -17,8 +17,8 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-MakerServer::MakerServer(const std::string& root, const std::vector<std::string>& extraArgs,
-                         const std::string& dataDir, int port)
+MakerServer::MakerServer(const std::string& root, const std::vector<std::string>& extraArgs, const std::string& dataDir,
+                         int port)
     : dataDir_(dataDir) {
     std::string program = DS_MAKER_SERVER;
     if (fs::is_directory(program)) program += "/maker-server";

@@ -30,8 +30,7 @@ std::optional<long long> levelOf(const nlohmann::json& e, const std::string& nam
         }
         return std::nullopt;
     };
-    if (e.contains("params") && e["params"].is_object() && e["params"].contains(name))
-        return whole(e["params"][name]);
+    if (e.contains("params") && e["params"].is_object() && e["params"].contains(name)) return whole(e["params"][name]);
     if (e.value("kind", "") == "design" && e.contains("value")) return whole(e["value"]);
     return std::nullopt;
 }
@@ -60,7 +59,8 @@ AnalyticsStore::AnalyticsStore(const std::string& path) {
               " level INTEGER,"
               " body TEXT NOT NULL,"
               " received TEXT NOT NULL DEFAULT (datetime('now')))") ||
-        sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO events (id, service, page, level, body) VALUES (?1, ?2, ?3, ?4, ?5)",
+        sqlite3_prepare_v2(db_,
+                           "INSERT OR IGNORE INTO events (id, service, page, level, body) VALUES (?1, ?2, ?3, ?4, ?5)",
                            -1, &insert_, nullptr) != SQLITE_OK) {
         if (error_.empty()) error_ = sqlite3_errmsg(db_);
         sqlite3_finalize(insert_);

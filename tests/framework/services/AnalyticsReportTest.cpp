@@ -45,12 +45,13 @@ TEST_F(AnalyticsReportTest, EveryFormReachesTheFourServicesInOrder) {
                              "GameAnalytics design Level_Completed"};
     const Lines failed7 = {R"(Crashlytics custom Level_Failed {"Level_Failed":"7"})",
                            R"(Facebook event Level_Failed 1 {"Level_Failed":7})",
-                           R"(UnityAnalytics custom Level_Failed {"Level_Failed":7})", "GameAnalytics design Level_Failed 7"};
+                           R"(UnityAnalytics custom Level_Failed {"Level_Failed":7})",
+                           "GameAnalytics design Level_Failed 7"};
     const Lines star = {R"(Crashlytics custom Star_Rating {"Reached":"Reached"})", "Facebook event Star_Rating 1 {}",
                         "UnityAnalytics custom Star_Rating {}", "GameAnalytics design Star_Rating"};
-    const Lines star3 = {R"(Crashlytics custom Star_Rating {"Star_Rating":"3"})",
-                         R"(Facebook event Star_Rating 1 {"Star_Rating":3})",
-                         R"(UnityAnalytics custom Star_Rating {"Star_Rating":3})", "GameAnalytics design Star_Rating 3"};
+    const Lines star3 = {
+        R"(Crashlytics custom Star_Rating {"Star_Rating":"3"})", R"(Facebook event Star_Rating 1 {"Star_Rating":3})",
+        R"(UnityAnalytics custom Star_Rating {"Star_Rating":3})", "GameAnalytics design Star_Rating 3"};
     const std::vector<Case> cases = {
         {"PluginManager page", [&] { pm.SetReachedPage(Page::Level_Completed); }, completed},
         {"PluginManager page and level", [&] { pm.SetReachedPage(Page::Level_Failed, 7); }, failed7},
@@ -61,7 +62,10 @@ TEST_F(AnalyticsReportTest, EveryFormReachesTheFourServicesInOrder) {
         {"entry point text", [&] { a.SetReachedPage(std::string("Star_Rating")); }, star},
         {"entry point text and level", [&] { a.SetReachedPage(std::string("Star_Rating"), 3); }, star3},
         {"message to PluginManager, page number and level",
-         [&] { plugin_->SendMessage("SetReachedPage", {{"page", 3}, {"levelNo", 7}}); }, failed7},
+         [&] {
+             plugin_->SendMessage("SetReachedPage", {{"page", 3}, {"levelNo", 7}});
+         },
+         failed7},
         {"message to PluginManager, page name", [&] { plugin_->SendMessage("SetReachedPage", "Star_Rating"); }, star},
     };
     for (const Case& c : cases) {
@@ -82,9 +86,9 @@ TEST_F(AnalyticsReportTest, BeforeFacebookIsReadyOnlyTheOtherThreeHearOfIt) {
 
 TEST_F(AnalyticsReportTest, PagesWithoutANameAreNotReported) {
     initialiseFacebook();
-    for (const nlohmann::json& bad : {nlohmann::json(""), nlohmann::json(nullptr), nlohmann::json(42),
-                                      nlohmann::json(-1), nlohmann::json{{"page", "Menu_Page"}, {"levelNo", "x"}},
-                                      nlohmann::json::array()}) {
+    for (const nlohmann::json& bad :
+         {nlohmann::json(""), nlohmann::json(nullptr), nlohmann::json(42), nlohmann::json(-1),
+          nlohmann::json{{"page", "Menu_Page"}, {"levelNo", "x"}}, nlohmann::json::array()}) {
         SCOPED_TRACE(bad.dump());
         const size_t m = mark();
         PluginManager::Instance->SetReachedPage(bad);

@@ -89,7 +89,8 @@ TEST_F(PopUpsTest, ShareDialogAtEveryListedLevelAndYesOpensTheChooser) {
 }
 
 TEST_F(PopUpsTest, PromoCodeOnceInAnyLetterCaseAndOnlyOnline) {
-    PluginManager::Instance->ShowPromoPage({{"msg", "Got a code?"}, {"yesButtonName", "Apply"}, {"noButtonName", "Later"}});
+    PluginManager::Instance->ShowPromoPage(
+        {{"msg", "Got a code?"}, {"yesButtonName", "Apply"}, {"noButtonName", "Later"}});
     EXPECT_EQ(NimbrelLibHandler_Nimbrel::Instance->nativeDialogType(), NativeDialogType::PROMOPAGE);
     struct Step {
         const char* what;

@@ -19,11 +19,11 @@ void ServicesFixture::SetUp() {
     pm->setEnabled(false);  // held before its start-up: these tests begin where it has left things
     pm->isInternetAvailable = true;
     pm->NextScene = "TestGame";
-    for (const char* c : {"MainThread", "ServerDataHandler", "GameDataHandler", "BridgeManager_Nimbrel",
-                          "NativeFunctionalities", "NimbrelLibHandler_Nimbrel", "EngagementPopUps", "RatePopHandler",
-                          "LoginHandler", "FacebookHandler_Nimbrel", "TwitterHandler", "AnalyticsHandler_Nimbrel",
-                          "CrashlyticsHandler_Nimbrel", "UnityAnalyticsHandler_Nimbrel",
-                          "GameAnalytics_Handler_Nimbrel"})
+    for (const char* c :
+         {"MainThread", "ServerDataHandler", "GameDataHandler", "BridgeManager_Nimbrel", "NativeFunctionalities",
+          "NimbrelLibHandler_Nimbrel", "EngagementPopUps", "RatePopHandler", "LoginHandler", "FacebookHandler_Nimbrel",
+          "TwitterHandler", "AnalyticsHandler_Nimbrel", "CrashlyticsHandler_Nimbrel", "UnityAnalyticsHandler_Nimbrel",
+          "GameAnalytics_Handler_Nimbrel"})
         ASSERT_TRUE(plugin_->AddComponent(c)) << c;
     social_ = w.createObject("SocialServices");
     auto* fb = static_cast<platform::social::FacebookClient*>(social_->AddComponent("FacebookClient"));

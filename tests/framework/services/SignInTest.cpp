@@ -73,20 +73,55 @@ TEST_F(SignInTest, EachWayInStoresWhatItShould) {
     };
     const std::vector<Case> cases = {
         {"guest", [] {}, [](LoginSceneCalls& p) { p.Guest(); }, true, 100, "Player", {}},
-        {"Facebook", [&] { facebook().accountName = "Ann Facebook"; }, [](LoginSceneCalls& p) { p.Facebook(); },
-         true, 1, "Ann Facebook", {"Facebook login public_profile,email,user_friends", "Facebook login success"}},
-        {"Twitter", [&] { twitter().userName = "Ann"; }, [](LoginSceneCalls& p) { p.Twitter(); }, true, 2, "Ann",
+        {"Facebook",
+         [&] { facebook().accountName = "Ann Facebook"; },
+         [](LoginSceneCalls& p) { p.Facebook(); },
+         true,
+         1,
+         "Ann Facebook",
+         {"Facebook login public_profile,email,user_friends", "Facebook login success"}},
+        {"Twitter",
+         [&] { twitter().userName = "Ann"; },
+         [](LoginSceneCalls& p) { p.Twitter(); },
+         true,
+         2,
+         "Ann",
          {"Twitter login", "Twitter login success Ann"}},
-        {"Facebook cancelled", [&] { facebook().loginOutcome = "cancel"; }, [](LoginSceneCalls& p) { p.Facebook(); },
-         false, 100, "Player", {"Facebook login cancelled"}},
-        {"Facebook refused", [&] { facebook().loginOutcome = "error"; }, [](LoginSceneCalls& p) { p.Facebook(); },
-         false, 100, "Player", {"Facebook login error The user denied the app"}},
-        {"Twitter failed", [&] { twitter().loginOutcome = "failure"; }, [](LoginSceneCalls& p) { p.Twitter(); }, false,
-         100, "Player", {"Twitter login failure Authorization failed, request was canceled."}},
-        {"Facebook, name answer not JSON", [&] { facebook().nameAnswer = "<html>oops"; },
-         [](LoginSceneCalls& p) { p.Facebook(); }, false, 100, "Player", {"Facebook login success"}},
-        {"Facebook, name answer without a name", [&] { facebook().nameAnswer = R"({"name":42})"; },
-         [](LoginSceneCalls& p) { p.Facebook(); }, false, 100, "Player", {"Facebook login success"}},
+        {"Facebook cancelled",
+         [&] { facebook().loginOutcome = "cancel"; },
+         [](LoginSceneCalls& p) { p.Facebook(); },
+         false,
+         100,
+         "Player",
+         {"Facebook login cancelled"}},
+        {"Facebook refused",
+         [&] { facebook().loginOutcome = "error"; },
+         [](LoginSceneCalls& p) { p.Facebook(); },
+         false,
+         100,
+         "Player",
+         {"Facebook login error The user denied the app"}},
+        {"Twitter failed",
+         [&] { twitter().loginOutcome = "failure"; },
+         [](LoginSceneCalls& p) { p.Twitter(); },
+         false,
+         100,
+         "Player",
+         {"Twitter login failure Authorization failed, request was canceled."}},
+        {"Facebook, name answer not JSON",
+         [&] { facebook().nameAnswer = "<html>oops"; },
+         [](LoginSceneCalls& p) { p.Facebook(); },
+         false,
+         100,
+         "Player",
+         {"Facebook login success"}},
+        {"Facebook, name answer without a name",
+         [&] { facebook().nameAnswer = R"({"name":42})"; },
+         [](LoginSceneCalls& p) { p.Facebook(); },
+         false,
+         100,
+         "Player",
+         {"Facebook login success"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +192,8 @@ TEST_F(SignInTest, PicturesThatAreNotPicturesChangeNothing) {
         {"no data", R"({"url":"x"})", ""},
         {"data not an object", R"({"data":"x"})", ""},
         {"no url", R"({"data":{}})", ""},
-        {"address that does not answer", R"({"data":{"url":"http://127.0.0.1:)" + std::to_string(fwtest::refusedPort()) + "/p.png\"}}", ""},
+        {"address that does not answer",
+         R"({"data":{"url":"http://127.0.0.1:)" + std::to_string(fwtest::refusedPort()) + "/p.png\"}}", ""},
         {"50 MB", R"({"data":{"url":")" + server.url("/huge.png") + "\"}}", ""},
         {"not an image", R"({"data":{"url":")" + server.url("/page.png") + "\"}}", ""},
     };
@@ -213,7 +249,8 @@ TEST_F(SignInTest, NoShareWithoutALinkInTheConfiguration) {
     const size_t m = mark();
     PluginManager::Instance->FacebookLogin(static_cast<int>(FacebookHandler_Nimbrel::SignIn::SHAREPOPUP));
     settleNet();
-    for (const std::string& l : linesSince(m, "social: ")) EXPECT_EQ(l.rfind("Facebook share http", 0), std::string::npos);
+    for (const std::string& l : linesSince(m, "social: "))
+        EXPECT_EQ(l.rfind("Facebook share http", 0), std::string::npos);
     EXPECT_EQ(linesSince(m, "On Facebook Share:::").size(), 0u);
 }
 

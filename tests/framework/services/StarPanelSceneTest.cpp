@@ -27,7 +27,8 @@ protected:
         eng::Application::clearOpenedUrls();
         std::string error;
         // Offline (nothing answers the probe) into an empty first scene; the panel stays.
-        ASSERT_TRUE(eng::SceneLoader::addOverride("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\"", error));
+        ASSERT_TRUE(
+            eng::SceneLoader::addOverride("PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\"", error));
         ASSERT_TRUE(eng::SceneLoader::addOverride("PluginManager:PluginManager.NextScene=\"EngineDemo\"", error));
         loadScene("Init");
         for (int i = 0; i < 200 && world().sceneName() != "EngineDemo"; ++i) step(1);
@@ -54,7 +55,9 @@ protected:
             n += world().findPath("PluginManager/RatePopUp/Stars/" + std::to_string(i) + "/Lit")->activeSelf();
         return n;
     }
-    bool shown(const char* button) { return world().findPath(std::string("PluginManager/RatePopUp/") + button)->activeSelf(); }
+    bool shown(const char* button) {
+        return world().findPath(std::string("PluginManager/RatePopUp/") + button)->activeSelf();
+    }
     bool rated() { return GameDataHandler::Instance->GameData->isRated; }
 };
 

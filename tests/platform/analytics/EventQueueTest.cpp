@@ -65,15 +65,22 @@ TEST(EventQueueTest, DamagedFilesAreKeptAsideAndTheirGoodEventsKept) {
     const std::vector<Case> cases = {
         {"a line cut short by a crash", R"({"id":"g3","na)", false, {"first", "second"}},
         {"garbage in the middle", "\x01\x02 not json\n" + good + "\n", true, {"first", "second", "third"}},
-        {"an object without an id", R"({"name":"anonymous"})" "\n" + good + "\n", true, {"first", "second", "third"}},
+        {"an object without an id",
+         R"({"name":"anonymous"})"
+         "\n" +
+             good + "\n",
+         true,
+         {"first", "second", "third"}},
         {"a clean file", good + "\n", false, {"first", "second", "third"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
         const std::string path = dir.path() + "/analytics-test.jsonl";
-        std::ofstream(path, std::ios::binary) << R"({"id":"g1","name":"first"})" "\n"
-                                              << R"({"id":"g2","name":"second"})" "\n"
+        std::ofstream(path, std::ios::binary) << R"({"id":"g1","name":"first"})"
+                                                 "\n"
+                                              << R"({"id":"g2","name":"second"})"
+                                                 "\n"
                                               << c.tail;
         const std::string before = read(path);
         EventQueue q(path);
