@@ -5,7 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/ButtonDispatcher.h"
 #include "engine/ui/UIButton.h"
