@@ -5,8 +5,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/net/Reachability.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/ButtonDispatcher.h"
 #include "engine/ui/UIButton.h"
 #include "framework/core/GameDataHandler.h"
