@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -112,20 +113,11 @@ bool EventQueue::rewrite() {
     }
     std::string body;
     for (const nlohmann::json& e : events_) body += e.dump() + "\n";
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        eng::Log::error("analytics: cannot write " + temp + ": " + std::strerror(errno));
+    std::string error;
+    if (!eng::AtomicFile::write(path_, body, error)) {
+        eng::Log::error("analytics: cannot replace " + path_ + ": " + error);
         return false;
     }
-    const bool ok = writeAll(fd, body) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        eng::Log::error("analytics: cannot replace " + path_ + ": " + std::strerror(errno));
-        std::remove(temp.c_str());
-        return false;
-    }
-    syncFolder(fs::path(path_).parent_path());
     return true;
 }
 
