@@ -17,7 +17,7 @@ void BridgeManager_Nimbrel::OnRewardVideoMiddleClosed() {
 
 void BridgeManager_Nimbrel::OnNoRewardedVideoAdsFound() {}
 void BridgeManager_Nimbrel::OnFacebookShare(int signIn) {
-    eng::Log::error("On Facebook Share:::" + std::to_string(signIn));
+    eng::Log::info("On Facebook Share:::" + std::to_string(signIn));
 }
 // The game leaves this hook empty; the line shows tools and tests that it was reached.
 void BridgeManager_Nimbrel::OnSignInEvent(bool isSignIn) {

@@ -63,7 +63,7 @@ void FacebookHandler_Nimbrel::Login(SignIn purpose) {
 }
 
 void FacebookHandler_Nimbrel::loginFailed() {
-    Log::error("Facebook Login Failed");
+    Log::warning("Facebook Login Failed");
     if (signIn == SignIn::Authenticattion && LoginHandler::Instance)
         LoginHandler::Instance->OnAuthenticationFinished(false);
 }
@@ -103,7 +103,7 @@ void FacebookHandler_Nimbrel::loadProfilePicture() {
     FacebookClient::API(
         PictureQuery, platform::social::HttpMethod::GET, [this](const platform::social::IGraphResult& r) {
             if (!r.Error.empty()) {
-                Log::error("Facebook Profile Picture Error:::" + r.Error);
+                Log::warning("Facebook Profile Picture Error:::" + r.Error);
                 return;
             }
             const nlohmann::json j = nlohmann::json::parse(r.RawResult, nullptr, false);
@@ -140,7 +140,7 @@ void FacebookHandler_Nimbrel::downloadPicture(const std::string& url) {
         const int w = image.width, h = image.height;
         eng::PictureLibrary::setImage(ProfilePictureName, std::move(image));
         self->PlayerProfilePic = Texture2D{ProfilePictureName, w, h};
-        Log::error("Facebook Profile Picture Loaded:::");
+        Log::info("Facebook Profile Picture Loaded:::");
     });
 }
 
@@ -156,7 +156,7 @@ void FacebookHandler_Nimbrel::share() {
     FacebookClient::ShareLink(link, "", "", "", [purpose](const platform::social::IShareResult& r) {
         if (PluginManager::Instance) PluginManager::Instance->ShowToast(r.Error);
         if (!r.Error.empty() || r.Cancelled) {
-            Log::error("Facebook Share Failed:::" + (r.Cancelled ? std::string("cancelled") : r.Error));
+            Log::warning("Facebook Share Failed:::" + (r.Cancelled ? std::string("cancelled") : r.Error));
             return;
         }
         if (BridgeManager_Nimbrel::Instance)

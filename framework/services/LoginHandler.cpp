@@ -76,7 +76,7 @@ void LoginHandler::SignOut() {
     }
     PlayerPrefs::DeleteKey(AuthenticationTypeKey);
     PlayerPrefs::DeleteKey(PlayerNameKey);
-    Log::error("Sign OUt Successfully");
+    Log::info("Sign OUt Successfully");
 }
 
 void LoginHandler::Reflect(eng::ClassBuilder<LoginHandler>& c) {

@@ -13,11 +13,11 @@ void TwitterHandler::Login() {
     TwitterClient::LogIn(
         [this](const platform::social::TwitterSession& session) {
             Name = session.userName;
-            eng::Log::error("Twitter Login Success:::" + Name);
+            eng::Log::info("Twitter Login Success:::" + Name);
             if (LoginHandler::Instance) LoginHandler::Instance->OnAuthenticationFinished(true);
         },
         [](const platform::social::ApiError& error) {
-            eng::Log::error("Twitter Login Failed:::" + error.message);
+            eng::Log::warning("Twitter Login Failed:::" + error.message);
             if (LoginHandler::Instance) LoginHandler::Instance->OnAuthenticationFinished(false);
         });
 }
