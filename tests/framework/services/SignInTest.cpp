@@ -34,9 +34,13 @@ class SignInTest : public servicestest::ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        world().setSceneReader([](const std::string& name) -> std::function<void()> {
-            if (name != "TestGame") return {};
-            return [] { eng::World::current().setCurrentScene("TestGame", -1); };
+        world().setSceneReader([](const std::string& name, std::string& error) {
+            if (name != "TestGame") {
+                error = "only TestGame in these tests";
+                return false;
+            }
+            eng::World::current().setCurrentScene("TestGame", -1);
+            return true;
         });
         server.text("/facebook/picture.png", pngBytes(128, 128), 200, "image/png");
         facebook().events.server = server.url("");
