@@ -47,7 +47,7 @@ std::string& windowError() {
 void installFrameHooks() {
     World& w = World::current();
     w.onBeginFrame = [] {
-        Input::beginFrame(Time::unscaledDeltaTime);
+        Input::beginFrame(Time::realDeltaTime);
         PageLayout::follow();
         Net::poll();
     };

@@ -4,7 +4,9 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <cstdlib>
+#include <set>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -23,9 +25,28 @@ bool& quitFlag() {
     static bool q = false;
     return q;
 }
-bool& pausedFlag() {
-    static bool p = false;
+struct PauseState {
+    bool focusLost = false;
+    std::set<std::string> holds;
+    bool paused = false;  // what the game was last told
+};
+PauseState& pauseState() {
+    static PauseState p;
     return p;
+}
+
+// Tells the world, the sound and every component when the application starts or stops being
+// paused; a change of holds that leaves it paused says nothing.
+void applyPause() {
+    PauseState& s = pauseState();
+    const bool paused = s.focusLost || !s.holds.empty();
+    if (paused == s.paused) return;
+    s.paused = paused;
+    World::current().setPaused(paused);
+    Audio::setPaused(paused);
+    Log::info(paused ? "application paused" : "application resumed");
+    World::current().sendApplicationPause(paused);
+    if (paused) PlayerPrefs::Save();
 }
 std::vector<std::string>& urls() {
     static std::vector<std::string> u;
@@ -74,13 +95,30 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::openedUrls() { return urls(); }
 void Application::clearOpenedUrls() { urls().clear(); }
 
-bool Application::isPaused() { return pausedFlag(); }
+bool Application::isPaused() { return pauseState().paused; }
 
 void Application::setPaused(bool paused) {
-    if (pausedFlag() == paused) return;
-    pausedFlag() = paused;
-    World::current().sendApplicationPause(paused);
-    if (paused) PlayerPrefs::Save();
+    pauseState().focusLost = paused;
+    applyPause();
+}
+
+void Application::setPauseHold(const std::string& source, bool held) {
+    auto& holds = pauseState().holds;
+    if (held)
+        holds.insert(source);
+    else
+        holds.erase(source);
+    applyPause();
+}
+
+bool Application::isHeld() { return !pauseState().holds.empty(); }
+
+bool Application::isHeld(const std::string& source) { return pauseState().holds.count(source) > 0; }
+
+void Application::resetPause() {
+    pauseState() = PauseState{};
+    World::current().setPaused(false);
+    Audio::setPaused(false);
 }
 
 }  // namespace eng

@@ -35,8 +35,19 @@ public:
     // locales (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), "English" when none is known.
     static std::string systemLanguage();
 
+    // Paused while the window has lost focus (setPaused) or while anything holds the game (a
+    // full-screen advert, a modal native page), as a phone pauses a game under another
+    // activity. Going from running to paused and back sends OnApplicationPause(true/false) to
+    // every component once per change; while paused game time, physics, delayed calls,
+    // tweens and routines stand still and sounds are paused (see World::setPaused).
     static bool isPaused();
-    static void setPaused(bool paused);  // sends OnApplicationPause to every component
+    static void setPaused(bool paused);
+    // One hold per source ("ads", "native exit page", ...); setting a hold twice is one hold.
+    static void setPauseHold(const std::string& source, bool held);
+    static bool isHeld();
+    static bool isHeld(const std::string& source);
+    // Back to running with no holds, without sending the pause signal (a fresh start).
+    static void resetPause();
 };
 
 }  // namespace eng

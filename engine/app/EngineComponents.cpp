@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/AppRunner.h"
+#include "engine/app/Application.h"
 #include "engine/app/demo/DemoButton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,6 +35,8 @@ void AppRunner::registerEngineComponents() {
     registerComponent<CapsuleCollider>("CapsuleCollider");
     registerComponent<DemoButton>("DemoButton");
     registerComponent<DemoTrigger>("DemoTrigger");
+    static const bool pauseReset = (Registry::instance().addReset([] { Application::resetPause(); }), true);
+    (void)pauseReset;
 }
 
 }  // namespace eng

@@ -21,6 +21,7 @@ struct AudioState {
     std::unique_ptr<AudioDevice> device;
     SoundBank bank;
     float master = 1;
+    bool paused = false;
     std::vector<PlayRecord> history;
     std::function<PlayStamp()> clock = engineClock;
     std::function<float()> startupVolume;
@@ -39,6 +40,7 @@ AudioDevice& ensureDevice() {
     if (!s.device) {
         s.device = std::make_unique<NullAudioDevice>();
         s.device->setMasterVolume(s.master);
+        s.device->setPaused(s.paused);
     }
     return *s.device;
 }
@@ -78,6 +80,7 @@ void Audio::init(bool headless) {
     s.musicVoice = 0;
     if (s.startupVolume) s.master = clampVolume(s.startupVolume());
     s.device->setMasterVolume(s.master);
+    s.device->setPaused(s.paused);
     Log::info(std::string("Audio device: ") + s.device->deviceName() + ", " + std::to_string(s.device->outputRate()) +
               " Hz");
 }
@@ -149,6 +152,13 @@ void Audio::setMasterVolume(float volume) {
 
 float Audio::masterVolume() { return state().master; }
 
+void Audio::setPaused(bool paused) {
+    state().paused = paused;
+    ensureDevice().setPaused(paused);
+}
+
+bool Audio::paused() { return state().paused; }
+
 void Audio::advance(double seconds) { ensureDevice().advance(seconds); }
 
 const std::vector<PlayRecord>& Audio::history() { return state().history; }
@@ -167,6 +177,7 @@ void Audio::reset() {
     s.music.clear();
     s.musicVoice = 0;
     setMasterVolume(1);
+    setPaused(false);
 }
 
 SoundBank& Audio::bank() { return state().bank; }

@@ -66,6 +66,10 @@ public:
     static void setMasterVolume(float volume);
     static float masterVolume();
 
+    // Sounds stand still while the application is paused and go on from there when it resumes.
+    static void setPaused(bool paused);
+    static bool paused();
+
     // Once per frame with the frame's unscaled time: moves headless voices on.
     static void advance(double seconds);
 

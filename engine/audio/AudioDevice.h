@@ -27,6 +27,8 @@ public:
     // Applied in the mix, so it reaches voices that are already playing.
     virtual void setMasterVolume(float volume) = 0;
     virtual float masterVolume() = 0;
+    // While paused nothing is heard and no voice moves on (the application is paused).
+    virtual void setPaused(bool paused) = 0;
 
     // Called once per frame with the frame's real time: moves a headless device's voices on and
     // lets any device forget voices that have finished.

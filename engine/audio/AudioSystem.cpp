@@ -5,6 +5,6 @@
 
 namespace eng {
 
-void AudioSystem::endFrame() { Audio::advance(Time::unscaledDeltaTime); }
+void AudioSystem::endFrame() { Audio::advance(Time::realDeltaTime); }
 
 }  // namespace eng

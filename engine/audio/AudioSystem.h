@@ -1,5 +1,6 @@
 // Hooks the audio service into the frame loop: at the end of every frame the voices move on
-// by the frame's unscaled time (sound does not stop when the game's time scale is 0).
+// by the frame's real time (sound does not stop when the game's time scale is 0; a paused
+// application pauses the mixer itself).
 #pragma once
 #include "engine/core/EngineSystem.h"
 

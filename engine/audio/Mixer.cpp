@@ -84,11 +84,16 @@ void Mixer::step(Voice& v, double frames) const {
 }
 
 void Mixer::advance(size_t frames) {
+    if (paused_) return;
     for (Voice& v : voices_)
         if (!v.finished) step(v, double(frames));
 }
 
 void Mixer::render(int16_t* out, size_t frames) {
+    if (paused_) {
+        std::fill_n(out, frames * channels_, int16_t(0));
+        return;
+    }
     std::array<float, kBlockFrames * kMaxOutputChannels> mix;
     while (frames > 0) {
         const size_t block = std::min(frames, kBlockFrames);

@@ -36,6 +36,10 @@ public:
 
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // A paused mixer renders silence and holds every voice where it is, also those started
+    // while it is paused, until it resumes.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // Mixes `frames` output frames into `out` (outputChannels() values each) and moves every
     // voice on. Never allocates, so the audio thread may call it.
@@ -57,6 +61,7 @@ private:
     uint16_t channels_;
     size_t maxVoices_;
     float master_ = 1;
+    bool paused_ = false;
     uint32_t nextId_ = 1;
     std::vector<Voice> voices_;
 };

@@ -21,6 +21,7 @@ public:
     void setGain(uint32_t voice, float gain) override;
     void setMasterVolume(float volume) override;
     float masterVolume() override;
+    void setPaused(bool paused) override { mixer_.setPaused(paused); }
     void advance(double seconds) override;
     uint32_t outputRate() const override { return mixer_.outputRate(); }
 

@@ -102,6 +102,11 @@ float SdlAudioDevice::masterVolume() {
     return mixer_.masterVolume();
 }
 
+void SdlAudioDevice::setPaused(bool paused) {
+    Lock lock(device_);
+    mixer_.setPaused(paused);
+}
+
 void SdlAudioDevice::advance(double) {
     Lock lock(device_);
     mixer_.collect();

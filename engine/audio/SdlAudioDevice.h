@@ -26,6 +26,7 @@ public:
     void setGain(uint32_t voice, float gain) override;
     void setMasterVolume(float volume) override;
     float masterVolume() override;
+    void setPaused(bool paused) override;
     void advance(double seconds) override;
     uint32_t outputRate() const override { return mixer_.outputRate(); }
 

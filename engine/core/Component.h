@@ -35,6 +35,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnPreRender() {}
     virtual void OnPostRender() {}
+    // True for the overlays that hold the game (a full-screen advert, the native dialogs):
+    // while the application is paused they alone keep Update and LateUpdate, counting
+    // Time::realDeltaTime.
+    virtual bool runsWhilePaused() const { return false; }
 
     GameObject* gameObject() const { return owner_; }
     Transform* transform() const;

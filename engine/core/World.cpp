@@ -283,18 +283,23 @@ void World::startPending() {
 
 void World::runFrame(float dt) {
     if (dt < 0) dt = 0;
-    Time::unscaledDeltaTime = dt;
+    const bool paused = paused_;
+    Time::realDeltaTime = dt;
     Time::unscaledTime += dt;
-    Time::deltaTime = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+    Time::unscaledDeltaTime = paused ? 0 : dt;
+    Time::deltaTime = paused ? 0 : std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
+    auto runs = [paused](Component* c) {
+        return c->started_ && !c->destroyed_ && c->enabled_ && (!paused || c->runsWhilePaused());
+    };
 
     if (onBeginFrame) onBeginFrame();
     startPending();
 
     // Fixed steps catch up with scaled time.
     const float frameDelta = Time::deltaTime;
-    while (Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-5f) {
+    while (!paused && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-5f) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
@@ -307,14 +312,16 @@ void World::runFrame(float dt) {
 
     startPending();
     for (Component* c : liveComponents())
-        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "Update", [c] { c->Update(); });
+        if (runs(c)) guarded(c, "Update", [c] { c->Update(); });
 
-    runDelayed();
-    runRoutines();
+    if (!paused) {
+        runDelayed();
+        runRoutines();
+    }
     for (EngineSystem* s : std::vector(systems_)) s->afterUpdate();
 
     for (Component* c : liveComponents())
-        if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (runs(c)) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
 
     for (EngineSystem* s : std::vector(systems_)) s->render();
     for (EngineSystem* s : std::vector(systems_)) s->beginGui();

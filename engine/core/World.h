@@ -100,6 +100,11 @@ public:
     void stopRoutines(Component* owner);
 
     // --- application
+    // While paused (set by eng::Application) a frame keeps input, systems, drawing and OnGUI,
+    // but game time, fixed steps, delayed calls and routines stand still, and only components
+    // that run while paused get Update and LateUpdate.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     void sendApplicationPause(bool paused);
     void sendApplicationQuit();
     // Every live component, for hooks sent to all (pause, quit, OnGUI).
@@ -157,6 +162,7 @@ private:
     SceneReader sceneReader_;
     std::string lastLoadError_;
     bool running_ = true;
+    bool paused_ = false;
     int deferAwake_ = 0;
     friend class SceneLoader;
     friend class DeferAwake;

@@ -32,7 +32,7 @@ void InterfaceSystem::afterUpdate() { ButtonDispatcher::dispatchFrame(*ui_); }
 
 void InterfaceSystem::beginGui() {
     GUI::newFrame();
-    GuiContext::beginFrame(Time::unscaledDeltaTime, Screen::width, Screen::height);
+    GuiContext::beginFrame(Time::realDeltaTime, Screen::width, Screen::height);
 }
 
 void InterfaceSystem::sceneUnloaded() {

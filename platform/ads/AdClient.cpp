@@ -43,8 +43,15 @@ void AdClient::Awake() {
                           "' is not completed, skipped, failed or closed; using completed");
 }
 
+namespace {
+constexpr const char* kHold = "ads";
+}
+
 void AdClient::OnDestroy() {
-    if (showing_ == this) showing_ = nullptr;
+    if (showing_ == this) {
+        showing_ = nullptr;
+        eng::Application::setPauseHold(kHold, false);
+    }
     pending_.clear();
     overlay_.hide();
 }
@@ -99,7 +106,7 @@ void AdClient::deliver(const std::function<void()>& fn) const {
 }
 
 void AdClient::Update() {
-    clock_ += eng::Time::unscaledDeltaTime;
+    clock_ += eng::Time::realDeltaTime;
     // Answers may start further loads on this client, so take the due ones out first.
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
@@ -116,7 +123,7 @@ void AdClient::Update() {
         else
             deliver(p.answer);
     }
-    if (shown_) shown_->elapsed += eng::Time::unscaledDeltaTime;
+    if (shown_) shown_->elapsed += eng::Time::realDeltaTime;
     updateShown();
 }
 
@@ -131,6 +138,7 @@ bool AdClient::present(AdKind kind, std::function<void(const AdEnd&)> onEnd, std
     showing_ = this;
     overlay_.show(displayName_, kind == AdKind::Interstitial ? "Interstitial ad" : "Rewarded video", *this);
     overlay_.setClosable(kind == AdKind::Interstitial);
+    eng::Application::setPauseHold(kHold, true);
     updateShown();
     return true;
 }
@@ -177,6 +185,7 @@ void AdClient::finish(AdOutcome outcome) {
     shown_.reset();
     if (showing_ == this) showing_ = nullptr;
     overlay_.hide();
+    eng::Application::setPauseHold(kHold, false);
     if (s.kind == AdKind::Interstitial)
         logEvent("close interstitial");
     else

@@ -9,7 +9,7 @@
 //   fill             answers to interstitial loads: "always", "never", "silent" or a
 //                    sequence such as "fail,fill" (see FillPlan)
 //   rewardedFill     the same for rewarded videos; empty = as `fill`
-//   latency          seconds of frame time (unscaled) before a load answers
+//   latency          seconds of real frame time before a load answers
 //   threaded         answers (loads and closes) come on a worker thread
 //   rewardedOutcome  how a rewarded video ends: "completed", "skipped", "failed" (it does not
 //                    play) or "closed" (closed early, headless at half its length)
@@ -17,6 +17,8 @@
 // A shown advert closes itself headless after its length; in a window the player closes it
 // (a rewarded video only after its length). "CloseAd" (automation `call`, or the overlay's
 // button) closes whatever advert is on screen, with an optional outcome.
+// As on a phone, where a full-screen advert is an activity of its own, the game is paused (the
+// application's "ads" hold) while an advert is on screen; the network itself runs on.
 #pragma once
 #include <functional>
 #include <optional>
@@ -65,6 +67,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool runsWhilePaused() const override { return true; }
     void OnDestroy() override;
 
     template <class T>

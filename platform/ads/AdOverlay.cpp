@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/ButtonDispatcher.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIElement.h"
@@ -65,6 +66,7 @@ void AdOverlay::show(const std::string& network, const std::string& kind, const 
     label->outline = false;
     close->SetActive(false);
     close_ = close;
+    active_ = this;
 }
 
 void AdOverlay::setCountdown(const std::string& s) {
@@ -82,6 +84,21 @@ void AdOverlay::hide() {
     root_ = nullptr;
     countdown_ = nullptr;
     close_ = nullptr;
+    if (active_ == this) active_ = nullptr;
+}
+
+bool AdOverlay::closableShown() {
+    if (!active_ || !active_->root_) return false;
+    eng::GameObject* close = active_->close_.get();
+    return close && close->activeSelf();
+}
+
+bool AdOverlay::closeShown() {
+    if (!closableShown()) return false;
+    auto* button = active_->close_->GetComponent<eng::UIButton>();
+    if (!button) return false;
+    eng::ButtonDispatcher::press(*button);
+    return true;
 }
 
 }  // namespace platform::ads

@@ -31,6 +31,11 @@ public:
     bool shown() const { return root_.get() != nullptr; }
     eng::GameObject* root() const { return root_.get(); }
 
+    // For the Back key: whether a full-screen advert the player may close now is on screen,
+    // and closing it as its close button would (false when there is none to close).
+    static bool closableShown();
+    static bool closeShown();
+
 private:
     eng::GameObject* text(eng::GameObject* parent, const std::string& name, const std::string& s, float x, float y,
                           float fontSize, float width);
@@ -38,6 +43,7 @@ private:
     eng::Ref<eng::GameObject> root_;
     eng::Ref<eng::GameObject> countdown_;
     eng::Ref<eng::GameObject> close_;
+    static inline AdOverlay* active_ = nullptr;
 };
 
 }  // namespace platform::ads
