@@ -23,7 +23,8 @@ class AdvertHoldsLevelTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        client_ = static_cast<platform::ads::AdMobClient*>(world().createObject("AdNetworks")->AddComponent("AdMobClient"));
+        client_ =
+            static_cast<platform::ads::AdMobClient*>(world().createObject("AdNetworks")->AddComponent("AdMobClient"));
         ASSERT_TRUE(client_);
         client_->latency = 0.1f;
         client_->interstitialLength = 12;
