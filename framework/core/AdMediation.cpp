@@ -65,18 +65,9 @@ const BaseData* AdMediation::config() {
     return h && h->BaseData ? h->BaseData.get() : nullptr;
 }
 
-void AdMediation::toMainThread(std::function<void()> work) {
-    ++queuedAdWork_;
-    MainThread::Call([work = std::move(work)] {
-        --queuedAdWork_;
-        work();
-    });
-}
+void AdMediation::toMainThread(std::function<void()> work) { MainThread::CallWhileFrozen(std::move(work)); }
 
 void AdMediation::Update() {
-    // The dispatcher sleeps while time is frozen; advert answers must not wait for the game.
-    if (eng::Time::timeScale == 0 && queuedAdWork_ > 0) MainThread::drain();
-
     const float dt = eng::Time::unscaledDeltaTime;
     if (LoadedAd == ADS::LOADING) {
         interstitialWaited_ += dt;
@@ -508,8 +499,6 @@ void AdMediation::OnNoAdsFound() {
 
 // ---------------------------------------------------------------- registration
 
-void AdMediation::resetStatics() { queuedAdWork_ = 0; }
-
 void AdMediation::Reflect(eng::ClassBuilder<AdMediation>& c) {
     c.field("requestTimeOut", &AdMediation::requestTimeOut);
     c.field("menuAdTimeOut", &AdMediation::menuAdTimeOut);
@@ -526,7 +515,6 @@ void AdMediation::Reflect(eng::ClassBuilder<AdMediation>& c) {
     eng::StaticsBuilder("PluginManager")
         .staticField("RotationInterstitialAdsPreference", &AdMediation::RotationInterstitialAdsPreference, -1)
         .staticField("RotationRewardedAdsPreference", &AdMediation::RotationRewardedAdsPreference, -1);
-    eng::Registry::instance().addReset(&AdMediation::resetStatics);
 
     c.method("RequestInterstitial", static_cast<void (AdMediation::*)()>(&AdMediation::RequestInterstitial));
     c.method("RequestRewardedVideoAd", static_cast<void (AdMediation::*)()>(&AdMediation::RequestRewardedVideoAd));

@@ -74,9 +74,8 @@ public:
     void OnRewardVideoMiddleClosed();
     void OnNoAdsFound();
 
-    // Runs `work` on the main thread through the dispatcher; while the game is frozen (time
-    // scale 0) the mediation drains it itself, so an advert watched from a paused screen
-    // still gets its answer.
+    // Runs `work` on the main thread through the dispatcher, also while the game is frozen
+    // (time scale 0), so an advert watched from a paused screen still gets its answer.
     static void toMainThread(std::function<void()> work);
 
     // Facts every adapter asks.
@@ -91,7 +90,6 @@ public:
 
     void Update() override;
     static void Reflect(eng::ClassBuilder<AdMediation>& c);
-    static void resetStatics();
 
 private:
     void interstitialFailover();
@@ -105,5 +103,4 @@ private:
     int32_t RewardedVideoAdsCount = 0;
     std::vector<bool> interstitialTried_, rewardedTried_;
     float interstitialWaited_ = 0, rewardedWaited_ = 0;
-    static inline std::atomic<int> queuedAdWork_{0};
 };

@@ -1,9 +1,11 @@
 #include "framework/core/MainThread.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
 
 namespace {
@@ -14,6 +16,7 @@ struct Queues {
     std::deque<MainThread::Func> functions;
     std::mutex callsLock;
     std::mutex functionsLock;
+    std::atomic<int> frozenWork{0};  // CallWhileFrozen entries not yet run
 };
 
 Queues& queues() {
@@ -32,8 +35,9 @@ void contained(F&& f) {
     }
 }
 
-// Runs the head entry without holding the lock and removes it only afterwards, so an entry
-// may queue more work (which this same pass then runs) without deadlock.
+// Takes the head entry out under the lock and runs it without the lock, until the queue is
+// empty: an entry may queue more work (which this same pass then runs) without deadlock, and
+// a nested drain simply takes the entries that follow.
 template <class T, class Run>
 void drainQueue(std::deque<T>& queue, std::mutex& lock, Run run) {
     for (;;) {
@@ -41,11 +45,10 @@ void drainQueue(std::deque<T>& queue, std::mutex& lock, Run run) {
         {
             std::lock_guard guard(lock);
             if (queue.empty()) return;
-            head = queue.front();
+            head = std::move(queue.front());
+            queue.pop_front();
         }
         contained([&] { run(head); });
-        std::lock_guard guard(lock);
-        queue.pop_front();
     }
 }
 
@@ -61,6 +64,15 @@ void MainThread::Call(Func func) {
     Queues& q = queues();
     std::lock_guard guard(q.functionsLock);
     q.functions.push_back(std::move(func));
+}
+
+void MainThread::CallWhileFrozen(Func func) {
+    Queues& q = queues();
+    ++q.frozenWork;
+    Call([func = std::move(func)] {
+        --queues().frozenWork;
+        if (func) func();
+    });
 }
 
 size_t MainThread::pendingCalls() {
@@ -93,13 +105,16 @@ void MainThread::clear() {
     }
     std::lock_guard guard(q.functionsLock);
     q.functions.clear();
+    q.frozenWork = 0;
 }
 
 void MainThread::Start() { StartCoroutine(Executer()); }
 
 eng::Routine MainThread::Executer() {
     for (;;) {
-        co_await eng::WaitForSeconds{0.01f};
+        const float due = eng::Time::time + 0.01f;
+        co_await eng::WaitUntil{
+            [due] { return eng::Time::time >= due || (eng::Time::timeScale == 0 && queues().frozenWork > 0); }};
         drain();
     }
 }

@@ -114,6 +114,36 @@ TEST_F(MainThreadTest, NothingRunsWhileGameTimeIsStopped) {
     EXPECT_EQ(ran, (std::vector<std::string>{"late"}));
 }
 
+TEST_F(MainThreadTest, ACallThatDrainsTheDispatcherItselfRunsEveryEntryOnceInOrder) {
+    MainThread::Call([this](std::any) { record("param"); }, {});
+    MainThread::Call([this] {
+        record("drains");
+        MainThread::drain();  // as an advert answer handled while the game is frozen does
+        record("after its drain");
+    });
+    MainThread::Call([this] { record("next"); });
+    MainThread::Call([this] { record("last"); });
+    MainThread::drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"param", "drains", "next", "last", "after its drain"}));
+    EXPECT_EQ(MainThread::pendingCalls() + MainThread::pendingFunctions(), 0u);
+}
+
+TEST_F(MainThreadTest, WorkThatMayNotWaitRunsWhileGameTimeIsStopped) {
+    eng::Time::timeScale = 0;
+    step(2);
+    MainThread::Call([this] { record("plain, queued first"); });
+    MainThread::CallWhileFrozen([this] { record("advert answer"); });
+    step(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"plain, queued first", "advert answer"}))
+        << "the whole queue, in order, on the next frame";
+    MainThread::Call([this] { record("plain alone"); });
+    step(30);
+    EXPECT_EQ(ran.size(), 2u) << "plain work alone still waits for time to run";
+    eng::Time::timeScale = 1;
+    step(2);
+    EXPECT_EQ(ran.back(), "plain alone");
+}
+
 TEST_F(MainThreadTest, ResettingTheStaticsDropsQueuedWork) {
     MainThread::Call([this] { record("dropped"); });
     restart();
