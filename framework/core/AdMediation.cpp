@@ -10,51 +10,68 @@
 #include "framework/core/MainThread.h"
 #include "framework/core/PluginManager.h"
 #include "framework/core/ServerDataHandler.h"
-#include "framework/core/ads/AdmobHandler_Nimbrel.h"
-#include "framework/core/ads/AppLovinAdsHandler.h"
-#include "framework/core/ads/FacebookAdsHandler.h"
-#include "framework/core/ads/IronSourceHandler.h"
-#include "framework/core/ads/UnityAdsHandler_Nimbrel.h"
-#include "framework/core/ads/VungleAdHandler_Nimbrel.h"
 
 using eng::Log;
 
+// What tells the two kinds apart: their texts, where the configuration keeps their walk, and
+// the two places where their walks differ.
+struct AdPipelineKind {
+    AdFormat format;
+    const char* name;   // "interstitial"
+    const char* title;  // "Interstitial"
+    const char* anAd;   // what a network has to offer
+    std::vector<ADS> BaseData::*list;
+    ADSHOWINGTYPE BaseData::*showing;
+    int32_t BaseData::*primaries;
+    // Rewarded attempts do nothing in a run that started offline; interstitial adapters
+    // check that themselves.
+    bool onlineOnly;
+    // An interstitial entry that names no network restarts the walk at the top; a rewarded
+    // one is passed over (left as it stands it would hold the pipeline at LOADING for good).
+    bool restartOnNonNetwork;
+};
+
 namespace {
 
-const char* networkName(ADS a) {
-    switch (a) {
-        case ADS::NIMBREL:
-            return "NIMBREL";
-        case ADS::UNITY:
-            return "UNITY";
-        case ADS::ADMOB:
-            return "ADMOB";
-        case ADS::VUNGLE:
-            return "VUNGLE";
-        case ADS::IRONSOURCE:
-            return "IRONSOURCE";
-        case ADS::FACEBOOK:
-            return "FACEBOOK";
-        case ADS::APPLOVIN:
-            return "APPLOVIN";
-        case ADS::NONE:
-            return "NONE";
-        case ADS::LOADING:
-            return "LOADING";
-        case ADS::NEWREQUEST:
-            return "NEWREQUEST";
-    }
-    return "?";
+const AdPipelineKind kInterstitial{AdFormat::Interstitial,
+                                   "interstitial",
+                                   "Interstitial",
+                                   "an ad",
+                                   &BaseData::InterstitialAds,
+                                   &BaseData::InterstitialAdsShowingType,
+                                   &BaseData::BackupRotationalInterstitialAdsCount,
+                                   false,
+                                   true};
+const AdPipelineKind kRewarded{AdFormat::Rewarded,
+                               "rewarded video",
+                               "Rewarded video",
+                               "a video",
+                               &BaseData::RewardVideoAds,
+                               &BaseData::RewardedAdsShowingType,
+                               &BaseData::BackupRotationalRewardedAdsCount,
+                               true,
+                               false};
+
+std::string networkName(ADS a) {
+    static const char* const names[] = {"NIMBREL",  "UNITY",    "ADMOB", "VUNGLE",  "IRONSOURCE",
+                                        "FACEBOOK", "APPLOVIN", "NONE",  "LOADING", "NEWREQUEST"};
+    const auto i = static_cast<size_t>(a);
+    return i < std::size(names) ? names[i] : "?";
 }
 
 bool isNetwork(ADS a) { return a >= ADS::UNITY && a <= ADS::APPLOVIN; }
 bool idle(ADS a) { return a == ADS::NONE || a == ADS::NEWREQUEST; }
 
-void missing(const char* adapter) {
-    Log::warning(std::string(adapter) + " is not in this build; trying the next network");
+const std::vector<ADS>* listOf(const AdPipeline& p) {
+    const BaseData* c = AdMediation::config();
+    return c ? &(c->*(p.kind.list)) : nullptr;
 }
 
 }  // namespace
+
+AdMediation::AdMediation()
+    : interstitial_{kInterstitial, RotationInterstitialAdsPreference},
+      rewarded_{kRewarded, RotationRewardedAdsPreference} {}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -68,58 +85,39 @@ const BaseData* AdMediation::config() {
 void AdMediation::toMainThread(std::function<void()> work) { MainThread::CallWhileFrozen(std::move(work)); }
 
 void AdMediation::Update() {
-    const float dt = eng::Time::unscaledDeltaTime;
-    if (LoadedAd == ADS::LOADING) {
-        interstitialWaited_ += dt;
-        if (interstitialWaited_ > requestTimeOut) {
-            Log::warning(std::string("Interstitial request to ") + networkName(currentInterstitialNetwork()) +
-                         " not answered in time; trying the next network");
-            interstitialFailover();
-        }
-    }
-    if (LoadedRewardedAd == ADS::LOADING) {
-        rewardedWaited_ += dt;
-        if (rewardedWaited_ > requestTimeOut) {
-            Log::warning(std::string("Rewarded video request to ") + networkName(currentRewardedNetwork()) +
-                         " not answered in time; trying the next network");
-            rewardedFailover();
-        }
-    }
+    // Real frame time: a request made from a paused screen (time scale 0) still runs out.
+    checkDeadline(interstitial_, eng::Time::unscaledDeltaTime);
+    checkDeadline(rewarded_, eng::Time::unscaledDeltaTime);
 }
 
-ADS AdMediation::currentInterstitialNetwork() const {
-    const BaseData* c = config();
-    if (!c || RequestInterstitialIndex < 0 ||
-        RequestInterstitialIndex >= static_cast<int32_t>(c->InterstitialAds.size()))
-        return ADS::NONE;
-    return c->InterstitialAds[RequestInterstitialIndex];
+void AdMediation::checkDeadline(AdPipeline& p, float dt) {
+    if (p.state != ADS::LOADING) return;
+    p.waited += dt;
+    if (p.waited <= requestTimeOut) return;
+    Log::warning(std::string(p.kind.title) + " request to " + networkName(askedNetwork(p)) +
+               " not answered in time; trying the next network");
+    failover(p);
 }
 
-ADS AdMediation::currentRewardedNetwork() const {
-    const BaseData* c = config();
-    if (!c || RewardedVideoAdIndex < 0 || RewardedVideoAdIndex >= static_cast<int32_t>(c->RewardVideoAds.size()))
-        return ADS::NONE;
-    return c->RewardVideoAds[RewardedVideoAdIndex];
+ADS AdMediation::askedNetwork(const AdPipeline& p) {
+    const std::vector<ADS>* list = listOf(p);
+    if (!list || p.index < 0 || p.index >= static_cast<int32_t>(list->size())) return ADS::NONE;
+    return (*list)[p.index];
 }
 
 // ---------------------------------------------------------------- game-facing operations
 
-void AdMediation::RequestInterstitial() {
-    const BaseData* c = config();
-    if (!c) return;
-    if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::NORMAL)
-        RequestInterstitial(0);
-    else
-        RequestRotationInterstitialAd();
-}
+void AdMediation::RequestInterstitial() { request(interstitial_); }
 
-void AdMediation::RequestRewardedVideoAd() {
+void AdMediation::RequestRewardedVideoAd() { request(rewarded_); }
+
+void AdMediation::request(AdPipeline& p) {
     const BaseData* c = config();
     if (!c) return;
-    if (c->RewardedAdsShowingType == ADSHOWINGTYPE::NORMAL)
-        RequestRewardedVideoAd(0);
+    if (c->*(p.kind.showing) == ADSHOWINGTYPE::NORMAL)
+        attempt(p, 0);
     else
-        RequestRotationRewardedAd();
+        rotate(p);
 }
 
 void AdMediation::ShowLevelCompletedInterstitialAd() {
@@ -151,321 +149,153 @@ eng::Routine AdMediation::delayedShow(float delay) {
 
 void AdMediation::ShowInterstialAd() {
     if (!online()) return;
-    switch (LoadedAd) {
-        case ADS::UNITY:
-            if (auto* u = UnityAdsHandler_Nimbrel::Instance;
-                u && u->IsAdReady(UnityAdsHandler_Nimbrel::SKIPPABLE_VIDEO))
-                u->ShowVideoAd();
-            break;
-        case ADS::ADMOB:
-            if (auto* a = AdmobHandler_Nimbrel::Instance; a && a->IsInterstitialLoaded()) a->ShowInterstialAd();
-            break;
-        case ADS::VUNGLE:
-            if (auto* v = VungleAdHandler_Nimbrel::Instance; v && v->InterstialIsLoaded) {
-                v->InterstialIsLoaded = false;
-                v->ShowAd(v->SkippableAdPlacementID);
-            }
-            break;
-        case ADS::IRONSOURCE:
-            if (auto* i = IronSourceHandler::Instance; i && i->IsInterstitialLoaded()) i->ShowInterstitial();
-            break;
-        case ADS::FACEBOOK:
-            if (auto* f = FacebookAdsHandler::Instance; f && f->isInterstitialLoaded()) f->ShowInterstitial();
-            break;
-        case ADS::APPLOVIN:
-            if (auto* l = AppLovinAdsHandler::Instance; l && l->isInterstitialReady()) l->ShowInterstitial();
-            break;
-        default:
-            break;
-    }
+    if (isNetwork(LoadedAd))
+        if (AdNetwork* n = AdNetwork::find(LoadedAd); n && n->ready(AdFormat::Interstitial))
+            n->show(AdFormat::Interstitial);
     if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
 }
 
 void AdMediation::ShowRewardedVideoAd(RewardType_Nimbrel placement) {
-    PluginManager* pm = PluginManager::Instance;
     if (!online()) {
-        if (pm) pm->ShowToast("Network Not Available");
+        if (PluginManager* pm = PluginManager::Instance) pm->ShowToast("Network Not Available");
         return;
     }
     if (!isNetwork(LoadedRewardedAd)) {
-        if (pm) pm->ShowToast("No Ads please try later...");
-        if (BridgeManager_Nimbrel::Instance) BridgeManager_Nimbrel::Instance->OnNoRewardedVideoAdsFound();
+        noRewardedVideo();
         return;
     }
-    const BaseData* c = config();
+    const std::vector<ADS>* list = listOf(rewarded_);
     RewardPlacement = placement;
-    RewardedVideoAdsCount = c ? static_cast<int32_t>(c->RewardVideoAds.size()) : 0;
-    if (RewardedVideoAdIndex < 0 || RewardedVideoAdIndex >= RewardedVideoAdsCount) return;
-    switch (c->RewardVideoAds[RewardedVideoAdIndex]) {
-        case ADS::UNITY:
-            if (auto* u = UnityAdsHandler_Nimbrel::Instance) u->ShowRewardedVideo();
-            break;
-        case ADS::ADMOB:
-            if (auto* a = AdmobHandler_Nimbrel::Instance) a->ShowRewardedVideo();
-            break;
-        case ADS::VUNGLE:
-            if (auto* v = VungleAdHandler_Nimbrel::Instance) v->ShowRewardedVideo();
-            break;
-        case ADS::IRONSOURCE:
-            if (auto* i = IronSourceHandler::Instance) i->ShowRewardedVideo();
-            break;
-        case ADS::FACEBOOK:
-            if (auto* f = FacebookAdsHandler::Instance) f->ShowRewardedVideo();
-            break;
-        case ADS::APPLOVIN:
-            if (auto* l = AppLovinAdsHandler::Instance) l->ShowRewardedVideoAd();
-            break;
-        default:
-            break;
+    RewardedVideoAdsCount = list ? static_cast<int32_t>(list->size()) : 0;
+    AdNetwork* n = AdNetwork::find(LoadedRewardedAd);
+    if (!n || !n->ready(AdFormat::Rewarded)) {
+        Log::warning("Rewarded video of " + networkName(LoadedRewardedAd) + " is no longer there");
+        LoadedRewardedAd = ADS::NONE;
+        noRewardedVideo();
+        return;
     }
+    n->show(AdFormat::Rewarded);
     if (LoadedRewardedAd != ADS::LOADING) LoadedRewardedAd = ADS::NONE;
+}
+
+void AdMediation::noRewardedVideo() {
+    if (PluginManager* pm = PluginManager::Instance) pm->ShowToast("No Ads please try later...");
+    if (BridgeManager_Nimbrel::Instance) BridgeManager_Nimbrel::Instance->OnNoRewardedVideoAdsFound();
 }
 
 // ---------------------------------------------------------------- attempts and failover
 
-void AdMediation::RequestRotationInterstitialAd() {
+void AdMediation::RequestRotationInterstitialAd() { rotate(interstitial_); }
+
+void AdMediation::RequestRotationRewardedAd() { rotate(rewarded_); }
+
+void AdMediation::rotate(AdPipeline& p) {
     const BaseData* c = config();
     if (!c) return;
-    const int32_t b = c->BackupRotationalInterstitialAdsCount;
-    RotationInterstitialAdsPreference += 1;
-    if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        BackupRotationalInterstitialAdsCountInGame = 1;
-        if (RotationInterstitialAdsPreference >= b) RotationInterstitialAdsPreference = 0;
+    const int32_t b = c->*(p.kind.primaries);
+    p.rotation += 1;
+    if (c->*(p.kind.showing) == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
+        p.countInGame = 1;
+        if (p.rotation >= b) p.rotation = 0;
     }
-    if (RotationInterstitialAdsPreference >= static_cast<int32_t>(c->InterstitialAds.size()))
-        RotationInterstitialAdsPreference = 0;
-    RequestInterstitial(RotationInterstitialAdsPreference);
+    if (p.rotation >= static_cast<int32_t>((c->*(p.kind.list)).size())) p.rotation = 0;
+    attempt(p, p.rotation);
 }
 
-void AdMediation::RequestRotationRewardedAd() {
-    const BaseData* c = config();
-    if (!c) return;
-    const int32_t b = c->BackupRotationalRewardedAdsCount;
-    RotationRewardedAdsPreference += 1;
-    if (c->RewardedAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        BackupRotationalRewardedAdsCountInGame = 1;
-        if (RotationRewardedAdsPreference >= b) RotationRewardedAdsPreference = 0;
-    }
-    if (RotationRewardedAdsPreference >= static_cast<int32_t>(c->RewardVideoAds.size()))
-        RotationRewardedAdsPreference = 0;
-    RequestRewardedVideoAd(RotationRewardedAdsPreference);
-}
+void AdMediation::RequestInterstitial(int32_t index) { attempt(interstitial_, index); }
 
-void AdMediation::RequestInterstitial(int32_t index) {
-    if (!idle(LoadedAd)) return;  // a request is running or an interstitial waits to be shown
-    const bool newPass = LoadedAd == ADS::NONE;
-    LoadedAd = ADS::LOADING;
-    const BaseData* c = config();
-    const int32_t n = c ? static_cast<int32_t>(c->InterstitialAds.size()) : 0;
-    if (newPass) interstitialTried_.assign(static_cast<size_t>(n), false);
+void AdMediation::RequestRewardedVideoAd(int32_t index) { attempt(rewarded_, index); }
+
+void AdMediation::attempt(AdPipeline& p, int32_t index) {
+    if (p.kind.onlineOnly && !online()) return;
+    if (!idle(p.state)) return;  // a request is running or an advert waits to be shown
+    const bool newPass = p.state == ADS::NONE;
+    p.state = ADS::LOADING;
+    const std::vector<ADS>* list = listOf(p);
+    const int32_t n = list ? static_cast<int32_t>(list->size()) : 0;
+    if (newPass) p.tried.assign(static_cast<size_t>(n), false);
     if (index < 0 || index >= n) {
-        LoadedAd = ADS::NONE;
+        p.state = ADS::NONE;
         return;
     }
-    if (interstitialTried_[index]) {
-        Log::info("Every interstitial network of the list was tried; none has an ad");
-        LoadedAd = ADS::NONE;
+    if (p.tried[index]) {
+        Log::info(std::string("Every ") + p.kind.name + " network of the list was tried; none has " + p.kind.anAd);
+        p.state = ADS::NONE;
         return;
     }
-    interstitialTried_[index] = true;
-    RequestInterstitialIndex = index;
-    interstitialWaited_ = 0;
-    const ADS network = c->InterstitialAds[index];
+    p.tried[index] = true;
+    p.index = index;
+    p.waited = 0;
+    const ADS network = (*list)[index];
     if (isNetwork(network)) {
-        dispatchInterstitial(network);
+        Log::info(std::string("Requesting ") + p.kind.name + " from " + networkName(network));
+        if (AdNetwork* adapter = AdNetwork::find(network)) return adapter->request(p.kind.format);
+        Log::warning(networkName(network) + " adapter is not in this build; trying the next network");
+        failover(p);
         return;
     }
-    // An entry that names no network restarts the walk at the top of the list.
-    LoadedAd = ADS::NEWREQUEST;
-    RequestInterstitialIndex = 0;
-    RequestInterstitial(0);
-}
-
-void AdMediation::dispatchInterstitial(ADS network) {
-    Log::info(std::string("Requesting interstitial from ") + networkName(network));
-    switch (network) {
-        case ADS::UNITY:
-            if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestInterstitial();
-            missing("UnityAdsHandler_Nimbrel");
-            break;
-        case ADS::ADMOB:
-            if (auto* a = AdmobHandler_Nimbrel::Instance) return a->RequestInterstitial(RequestPage::Game_Page);
-            missing("AdmobHandler_Nimbrel");
-            break;
-        case ADS::VUNGLE:
-            if (auto* v = VungleAdHandler_Nimbrel::Instance) return v->RequestInterstitial();
-            missing("VungleAdHandler_Nimbrel");
-            break;
-        case ADS::IRONSOURCE:
-            if (auto* i = IronSourceHandler::Instance) return i->RequestInterstitial();
-            missing("IronSourceHandler");
-            break;
-        case ADS::FACEBOOK:
-            if (auto* f = FacebookAdsHandler::Instance) return f->RequestInterstitial();
-            missing("FacebookAdsHandler");
-            break;
-        case ADS::APPLOVIN:
-            if (auto* l = AppLovinAdsHandler::Instance) return l->RequestInterstitial();
-            missing("AppLovinAdsHandler");
-            break;
-        default:
-            break;
-    }
-    interstitialFailover();
-}
-
-void AdMediation::RequestRewardedVideoAd(int32_t index) {
-    if (!online()) return;
-    if (!idle(LoadedRewardedAd)) return;
-    const bool newPass = LoadedRewardedAd == ADS::NONE;
-    LoadedRewardedAd = ADS::LOADING;
-    const BaseData* c = config();
-    const int32_t n = c ? static_cast<int32_t>(c->RewardVideoAds.size()) : 0;
-    if (newPass) rewardedTried_.assign(static_cast<size_t>(n), false);
-    if (index < 0 || index >= n) {
-        LoadedRewardedAd = ADS::NONE;
+    if (p.kind.restartOnNonNetwork) {
+        p.state = ADS::NEWREQUEST;
+        p.index = 0;
+        attempt(p, 0);
         return;
     }
-    if (rewardedTried_[index]) {
-        Log::info("Every rewarded video network of the list was tried; none has a video");
-        LoadedRewardedAd = ADS::NONE;
-        return;
-    }
-    rewardedTried_[index] = true;
-    RewardedVideoAdIndex = index;
-    rewardedWaited_ = 0;
-    const ADS network = c->RewardVideoAds[index];
-    if (isNetwork(network)) {
-        dispatchRewarded(network);
-        return;
-    }
-    // Left as it stands such an entry would hold the pipeline at LOADING for the whole run.
-    Log::warning(std::string("Rewarded video list entry ") + std::to_string(index) + " (" + networkName(network) +
-                 ") names no network; passed over");
-    rewardedFailover();
+    Log::warning(std::string(p.kind.title) + " list entry " + std::to_string(index) + " (" + networkName(network) +
+               ") names no network; passed over");
+    failover(p);
 }
 
-void AdMediation::dispatchRewarded(ADS network) {
-    Log::info(std::string("Requesting rewarded video from ") + networkName(network));
-    switch (network) {
-        case ADS::UNITY:
-            if (auto* u = UnityAdsHandler_Nimbrel::Instance) return u->RequestRewardedVideo();
-            missing("UnityAdsHandler_Nimbrel");
-            break;
-        case ADS::ADMOB:
-            if (auto* a = AdmobHandler_Nimbrel::Instance) return a->RequestRewardedVideo();
-            missing("AdmobHandler_Nimbrel");
-            break;
-        case ADS::VUNGLE:
-            if (auto* v = VungleAdHandler_Nimbrel::Instance) return v->RequestRewardedVideo();
-            missing("VungleAdHandler_Nimbrel");
-            break;
-        case ADS::IRONSOURCE:
-            if (auto* i = IronSourceHandler::Instance) return i->RequestRewardedVideo();
-            missing("IronSourceHandler");
-            break;
-        case ADS::FACEBOOK:
-            if (auto* f = FacebookAdsHandler::Instance) return f->RequestRewardedVideo();
-            missing("FacebookAdsHandler");
-            break;
-        case ADS::APPLOVIN:
-            if (auto* l = AppLovinAdsHandler::Instance) return l->RequestRewardedAd();
-            missing("AppLovinAdsHandler");
-            break;
-        default:
-            break;
-    }
-    rewardedFailover();
-}
-
-void AdMediation::interstitialFailover() {
+void AdMediation::failover(AdPipeline& p) {
     const BaseData* c = config();
     if (!c) {
-        LoadedAd = ADS::NONE;
+        p.state = ADS::NONE;
         return;
     }
-    const int32_t b = c->BackupRotationalInterstitialAdsCount;
-    const int32_t n = static_cast<int32_t>(c->InterstitialAds.size());
-    int32_t& count = BackupRotationalInterstitialAdsCountInGame;
-    LoadedAd = ADS::NEWREQUEST;
-    RequestInterstitialIndex += 1;
-    if (c->InterstitialAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        if (RequestInterstitialIndex == b && count < b)
-            RequestInterstitialIndex = 0;
-        else if (count == b)
-            RequestInterstitialIndex = b;
-        if (count == n)
-            count = 1;
+    const int32_t b = c->*(p.kind.primaries);
+    const int32_t n = static_cast<int32_t>((c->*(p.kind.list)).size());
+    p.state = ADS::NEWREQUEST;
+    p.index += 1;
+    if (c->*(p.kind.showing) == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
+        if (p.index == b && p.countInGame < b)
+            p.index = 0;
+        else if (p.countInGame == b)
+            p.index = b;
+        if (p.countInGame == n)
+            p.countInGame = 1;
         else
-            count += 1;
+            p.countInGame += 1;
     }
-    if (RequestInterstitialIndex >= n) RequestInterstitialIndex = 0;
-    RotationInterstitialAdsPreference = RequestInterstitialIndex;
-    RequestInterstitial(RequestInterstitialIndex);
-}
-
-void AdMediation::rewardedFailover() {
-    const BaseData* c = config();
-    if (!c) {
-        LoadedRewardedAd = ADS::NONE;
-        return;
-    }
-    const int32_t b = c->BackupRotationalRewardedAdsCount;
-    const int32_t n = static_cast<int32_t>(c->RewardVideoAds.size());
-    int32_t& count = BackupRotationalRewardedAdsCountInGame;
-    LoadedRewardedAd = ADS::NEWREQUEST;
-    RewardedVideoAdIndex += 1;
-    if (c->RewardedAdsShowingType == ADSHOWINGTYPE::BACKUP_ROTATIONAL) {
-        if (RewardedVideoAdIndex == b && count < b)
-            RewardedVideoAdIndex = 0;
-        else if (count == b)
-            RewardedVideoAdIndex = b;
-        if (count == n)
-            count = 1;
-        else
-            count += 1;
-    }
-    if (RewardedVideoAdIndex >= n) RewardedVideoAdIndex = 0;
-    RotationRewardedAdsPreference = RewardedVideoAdIndex;
-    RequestRewardedVideoAd(RewardedVideoAdIndex);
+    if (p.index >= n) p.index = 0;
+    p.rotation = p.index;
+    attempt(p, p.index);
 }
 
 // ---------------------------------------------------------------- reports from the adapters
 
-void AdMediation::OnInterstitialLoaded(ADS network) {
-    if (LoadedAd == network) return;
-    const bool asked = LoadedAd == ADS::LOADING && currentInterstitialNetwork() == network;
-    if (!asked && !idle(LoadedAd)) {
-        Log::info(std::string("Late interstitial from ") + networkName(network) + " kept by its network");
+void AdMediation::OnInterstitialLoaded(ADS network) { loaded(interstitial_, network); }
+
+void AdMediation::OnInterstitialFailed(ADS network) { failed(interstitial_, network); }
+
+void AdMediation::OnRewardedLoaded(ADS network) { loaded(rewarded_, network); }
+
+void AdMediation::OnRewardedFailed(ADS network) { failed(rewarded_, network); }
+
+void AdMediation::loaded(AdPipeline& p, ADS network) {
+    if (p.state == network) return;
+    const bool asked = p.state == ADS::LOADING && askedNetwork(p) == network;
+    if (!asked && !idle(p.state)) {
+        Log::info("Late " + std::string(p.kind.name) + " from " + networkName(network) + " kept by its network");
         return;
     }
-    LoadedAd = network;
+    p.state = network;
 }
 
-void AdMediation::OnInterstitialFailed(ADS network) {
-    if (LoadedAd != ADS::LOADING || currentInterstitialNetwork() != network) {
-        Log::info(std::string("Late interstitial failure from ") + networkName(network) + " ignored");
+void AdMediation::failed(AdPipeline& p, ADS network) {
+    if (p.state != ADS::LOADING || askedNetwork(p) != network) {
+        Log::info("Late " + std::string(p.kind.name) + " failure from " + networkName(network) + " ignored");
         return;
     }
-    interstitialFailover();
-}
-
-void AdMediation::OnRewardedLoaded(ADS network) {
-    if (LoadedRewardedAd == network) return;
-    const bool asked = LoadedRewardedAd == ADS::LOADING && currentRewardedNetwork() == network;
-    if (!asked && !idle(LoadedRewardedAd)) {
-        Log::info(std::string("Late rewarded video from ") + networkName(network) + " kept by its network");
-        return;
-    }
-    LoadedRewardedAd = network;
-}
-
-void AdMediation::OnRewardedFailed(ADS network) {
-    if (LoadedRewardedAd != ADS::LOADING || currentRewardedNetwork() != network) {
-        Log::info(std::string("Late rewarded video failure from ") + networkName(network) + " ignored");
-        return;
-    }
-    rewardedFailover();
+    failover(p);
 }
 
 // ---------------------------------------------------------------- rewarded outcomes
@@ -502,12 +332,18 @@ void AdMediation::OnNoAdsFound() {
 void AdMediation::Reflect(eng::ClassBuilder<AdMediation>& c) {
     c.field("requestTimeOut", &AdMediation::requestTimeOut);
     c.field("menuAdTimeOut", &AdMediation::menuAdTimeOut);
-    c.field("LoadedAd", &AdMediation::LoadedAd);
-    c.field("RequestInterstitialIndex", &AdMediation::RequestInterstitialIndex);
-    c.field("BackupRotationalInterstitialAdsCountInGame", &AdMediation::BackupRotationalInterstitialAdsCountInGame);
-    c.field("BackupRotationalRewardedAdsCountInGame", &AdMediation::BackupRotationalRewardedAdsCountInGame);
-    c.field("LoadedRewardedAd", &AdMediation::LoadedRewardedAd);
-    c.field("RewardedVideoAdIndex", &AdMediation::RewardedVideoAdIndex);
+    // The pipelines' fields, under the names scenes and tools know them by.
+    const auto pipelineField = [&c]<class V>(const char* name, V AdPipeline::*member, bool rewarded) {
+        c.template property<V>(
+            name, [=](const AdMediation& m) { return (rewarded ? m.rewarded_ : m.interstitial_).*member; },
+            [=](AdMediation& m, V v) { (rewarded ? m.rewarded_ : m.interstitial_).*member = v; });
+    };
+    pipelineField("LoadedAd", &AdPipeline::state, false);
+    pipelineField("RequestInterstitialIndex", &AdPipeline::index, false);
+    pipelineField("BackupRotationalInterstitialAdsCountInGame", &AdPipeline::countInGame, false);
+    pipelineField("LoadedRewardedAd", &AdPipeline::state, true);
+    pipelineField("RewardedVideoAdIndex", &AdPipeline::index, true);
+    pipelineField("BackupRotationalRewardedAdsCountInGame", &AdPipeline::countInGame, true);
     c.field("RewardPlacement", &AdMediation::RewardPlacement);
     c.staticField("RotationInterstitialAdsPreference", &AdMediation::RotationInterstitialAdsPreference, -1);
     c.staticField("RotationRewardedAdsPreference", &AdMediation::RotationRewardedAdsPreference, -1);

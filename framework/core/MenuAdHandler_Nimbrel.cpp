@@ -11,14 +11,14 @@
 #include "engine/render/PictureLibrary.h"
 #include "engine/ui/UIElement.h"
 #include "framework/core/AdMediation.h"
+#include "framework/core/AdNetwork.h"
 #include "framework/core/BaseData.h"
 #include "framework/core/GameDataHandler.h"
+#include "framework/core/HandlerCalls.h"
 #include "framework/core/MainThread.h"
 #include "framework/core/NimbrelAdHandler_Nimbrel.h"
 #include "framework/core/PluginManager.h"
 #include "framework/core/ServerDataHandler.h"
-#include "framework/core/ads/AdmobHandler_Nimbrel.h"
-#include "framework/core/ads/UnityAdsHandler_Nimbrel.h"
 #include "framework/services/NimbrelLibHandler_Nimbrel.h"
 
 using eng::Log;
@@ -77,9 +77,9 @@ void MenuAdHandler_Nimbrel::LoadAd() {
         const ADS entry = b->MenuAds[PresentAdIndex];
         if (entry == ADS::ADMOB) {
             if (eng::World::current().sceneIndex() != 1) return;
-            AdmobHandler_Nimbrel* admob = AdmobHandler_Nimbrel::Instance;
-            if (admob && admob->IsInterstitialLoaded()) {
-                admob->ShowInterstialAd();
+            AdNetwork* admob = AdNetwork::find(ADS::ADMOB);
+            if (admob && admob->ready(AdFormat::Interstitial)) {
+                admob->show(AdFormat::Interstitial);
                 isAdLoaded = true;
                 // The start-up's interstitial is in the mediation's pipeline too; shown here it
                 // is used up, and left there it would refuse the game's first request.
@@ -136,7 +136,8 @@ eng::Routine MenuAdHandler_Nimbrel::loadNimbrelAd() {
 void MenuAdHandler_Nimbrel::LoadGameScene() {
     if (leaving_) return;
     leaving_ = true;
-    if (UnityAdsHandler_Nimbrel::Instance) UnityAdsHandler_Nimbrel::Instance->Initialize();
+    if (eng::Component* unity = HandlerCalls::find("UnityAdsHandler_Nimbrel"))
+        eng::Registry::call(*unity, "Initialize");
     const std::string next = PluginManager::Instance ? PluginManager::Instance->NextScene : std::string();
     if (next.empty()) {
         Log::error("BaseScene: no PluginManager.NextScene to open");

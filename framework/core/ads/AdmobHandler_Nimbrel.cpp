@@ -182,6 +182,20 @@ void AdmobHandler_Nimbrel::HandleRewardBasedVideoClosed() {
     m->OnRewardVideoMiddleClosed();
 }
 
+// ---------------------------------------------------------------- the mediation's view
+
+void AdmobHandler_Nimbrel::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial(RequestPage::Game_Page) : RequestRewardedVideo();
+}
+
+bool AdmobHandler_Nimbrel::ready(AdFormat format) const {
+    return format == AdFormat::Interstitial ? IsInterstitialLoaded() : IsRewardedVideoLoaded();
+}
+
+void AdmobHandler_Nimbrel::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowInterstialAd() : ShowRewardedVideo();
+}
+
 // ---------------------------------------------------------------- banners
 
 bool AdmobHandler_Nimbrel::IsBannerAdAvailable() const {

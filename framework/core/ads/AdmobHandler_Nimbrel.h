@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 #include "framework/core/ads/RequestPage.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdMobBannerView.h"
@@ -19,7 +19,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class AdmobHandler_Nimbrel : public eng::Singleton<AdmobHandler_Nimbrel> {
+class AdmobHandler_Nimbrel : public AdNetworkAdapter<AdmobHandler_Nimbrel, ADS::ADMOB> {
 public:
     std::string appID;  // carried, not used
     std::string InterstitialAdID;
@@ -46,6 +46,10 @@ public:
     bool IsMiniBannerAdAvailable() const;
 
     void Start() override;
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<AdmobHandler_Nimbrel>& c);
 
 private:

@@ -73,6 +73,18 @@ void AppLovinAdsHandler::onAppLovinEventReceived(const std::string& ev) {
     }
 }
 
+void AppLovinAdsHandler::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial() : RequestRewardedAd();
+}
+
+bool AppLovinAdsHandler::ready(AdFormat format) const {
+    return format == AdFormat::Interstitial ? isInterstitialReady() : AppLovinClient::IsIncentInterstitialReady();
+}
+
+void AppLovinAdsHandler::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowInterstitial() : ShowRewardedVideoAd();
+}
+
 void AppLovinAdsHandler::Reflect(eng::ClassBuilder<AppLovinAdsHandler>& c) {
     c.field("SDK_KEY", &AppLovinAdsHandler::SDK_KEY);
     c.field("InterstitialZoneID", &AppLovinAdsHandler::InterstitialZoneID);

@@ -5,14 +5,14 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 
 namespace eng {
 template <class T>
 class ClassBuilder;
 }
 
-class AppLovinAdsHandler : public eng::Singleton<AppLovinAdsHandler> {
+class AppLovinAdsHandler : public AdNetworkAdapter<AppLovinAdsHandler, ADS::APPLOVIN> {
 public:
     std::string SDK_KEY;
     std::string InterstitialZoneID;  // carried, not used
@@ -29,6 +29,10 @@ public:
     bool IsPreloadingRewardedVideo() const { return isPreloadingRewardedVideo_; }
 
     void Start() override;
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<AppLovinAdsHandler>& c);
 
 private:

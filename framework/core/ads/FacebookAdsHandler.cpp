@@ -14,7 +14,7 @@ void FacebookAdsHandler::OnDestroy() {
         interstitialAd_.reset();
     }
     Log::info("InterstitialAdTest was destroyed!");
-    Singleton::OnDestroy();
+    AdNetworkAdapter::OnDestroy();
 }
 
 void FacebookAdsHandler::Initialize() {
@@ -137,6 +137,21 @@ void FacebookAdsHandler::RewardedDidClose() {
 
 void FacebookAdsHandler::ShowRewardedVideo() {
     if (rewardedVideoAd_) rewardedVideoAd_->Show();
+}
+
+// ---------------------------------------------------------------- the mediation's view
+
+void FacebookAdsHandler::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial() : RequestRewardedVideo();
+}
+
+bool FacebookAdsHandler::ready(AdFormat format) const {
+    if (format == AdFormat::Interstitial) return isInterstitialLoaded();
+    return rewardedVideoAd_ && rewardedVideoAd_->IsValid();
+}
+
+void FacebookAdsHandler::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowInterstitial() : ShowRewardedVideo();
 }
 
 void FacebookAdsHandler::Reflect(eng::ClassBuilder<FacebookAdsHandler>& c) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 #include "platform/ads/AudienceInterstitialAd.h"
 #include "platform/ads/AudienceRewardedVideoAd.h"
 
@@ -14,7 +14,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class FacebookAdsHandler : public eng::Singleton<FacebookAdsHandler> {
+class FacebookAdsHandler : public AdNetworkAdapter<FacebookAdsHandler, ADS::FACEBOOK> {
 public:
     std::string interstitial_placement_id;
     std::string rewarded_placement_id;
@@ -28,6 +28,10 @@ public:
     bool didClose() const { return didClose_; }
 
     void OnDestroy() override;
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<FacebookAdsHandler>& c);
 
 private:

@@ -84,6 +84,18 @@ void IronSourceHandler::RewardedVideoAdClosedEvent() {
     if (m) m->OnRewardVideoMiddleClosed();
 }
 
+void IronSourceHandler::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial() : RequestRewardedVideo();
+}
+
+bool IronSourceHandler::ready(AdFormat format) const {
+    return format == AdFormat::Interstitial ? IsInterstitialLoaded() : IronSourceClient::isRewardedVideoAvailable();
+}
+
+void IronSourceHandler::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowInterstitial() : ShowRewardedVideo();
+}
+
 void IronSourceHandler::OnApplicationPause(bool paused) { IronSourceClient::onApplicationPause(paused); }
 
 void IronSourceHandler::Reflect(eng::ClassBuilder<IronSourceHandler>& c) {

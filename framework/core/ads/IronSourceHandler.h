@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/IronSourceClient.h"
 
@@ -14,7 +14,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class IronSourceHandler : public eng::Singleton<IronSourceHandler> {
+class IronSourceHandler : public AdNetworkAdapter<IronSourceHandler, ADS::IRONSOURCE> {
 public:
     std::string App_ID;
     bool isInitialized = false;
@@ -28,6 +28,10 @@ public:
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<IronSourceHandler>& c);
 
 private:

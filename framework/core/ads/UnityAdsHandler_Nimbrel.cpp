@@ -61,6 +61,18 @@ void UnityAdsHandler_Nimbrel::HandleShowResult(ShowResult result) {
     }
 }
 
+void UnityAdsHandler_Nimbrel::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial() : RequestRewardedVideo();
+}
+
+bool UnityAdsHandler_Nimbrel::ready(AdFormat format) const {
+    return IsAdReady(format == AdFormat::Interstitial ? SKIPPABLE_VIDEO : REWARDED_VIDEO);
+}
+
+void UnityAdsHandler_Nimbrel::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowVideoAd() : ShowRewardedVideo();
+}
+
 void UnityAdsHandler_Nimbrel::Reflect(eng::ClassBuilder<UnityAdsHandler_Nimbrel>& c) {
     c.field("AdID", &UnityAdsHandler_Nimbrel::AdID);
     c.field("isIntialized", &UnityAdsHandler_Nimbrel::isIntialized);

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 #include "platform/ads/UnityAdsClient.h"
 
 namespace eng {
@@ -13,7 +13,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class UnityAdsHandler_Nimbrel : public eng::Singleton<UnityAdsHandler_Nimbrel> {
+class UnityAdsHandler_Nimbrel : public AdNetworkAdapter<UnityAdsHandler_Nimbrel, ADS::UNITY> {
 public:
     static inline const std::string REWARDED_VIDEO = "rewardedVideo";
     static inline const std::string SKIPPABLE_VIDEO = "video";
@@ -28,6 +28,10 @@ public:
     void RequestRewardedVideo();
     void ShowRewardedVideo();
 
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<UnityAdsHandler_Nimbrel>& c);
 
 private:

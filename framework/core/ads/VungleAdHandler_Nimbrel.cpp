@@ -75,7 +75,8 @@ void VungleAdHandler_Nimbrel::HandlePlayable(const std::string& placementID, boo
 }
 
 void VungleAdHandler_Nimbrel::ShowAd(const std::string& placementID) {
-    InterstialIsLoaded = false;
+    // Only the interstitial's own show uses it up; a rewarded show leaves it waiting.
+    if (placementID == SkippableAdPlacementID) InterstialIsLoaded = false;
     finished_.listen(VungleClient::onAdFinishedEvent, onMainThread(this, &VungleAdHandler_Nimbrel::HandleFinished));
     VungleClient::playAd(placementID);
 }
@@ -90,6 +91,18 @@ void VungleAdHandler_Nimbrel::HandleFinished(const std::string& placementID, con
         m->OnRewardedVideoFinished();
     else
         m->OnRewardVideoMiddleClosed();
+}
+
+void VungleAdHandler_Nimbrel::request(AdFormat format) {
+    format == AdFormat::Interstitial ? RequestInterstitial() : RequestRewardedVideo();
+}
+
+bool VungleAdHandler_Nimbrel::ready(AdFormat format) const {
+    return format == AdFormat::Interstitial ? InterstialIsLoaded : IsAdAvailable(RewardedVideoPlacementID);
+}
+
+void VungleAdHandler_Nimbrel::show(AdFormat format) {
+    format == AdFormat::Interstitial ? ShowAd(SkippableAdPlacementID) : ShowRewardedVideo();
 }
 
 void VungleAdHandler_Nimbrel::OnApplicationPause(bool paused) {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "framework/core/AdNetwork.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/VungleClient.h"
 
@@ -13,7 +13,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class VungleAdHandler_Nimbrel : public eng::Singleton<VungleAdHandler_Nimbrel> {
+class VungleAdHandler_Nimbrel : public AdNetworkAdapter<VungleAdHandler_Nimbrel, ADS::VUNGLE> {
 public:
     std::string appID;
     std::string RewardedVideoPlacementID = "REWARDED-4517";
@@ -32,6 +32,10 @@ public:
     int pendingPlayableListeners() const { return playableListeners_; }
 
     void OnApplicationPause(bool paused) override;
+    // --- the mediation's view of this network
+    void request(AdFormat format) override;
+    bool ready(AdFormat format) const override;
+    void show(AdFormat format) override;
     static void Reflect(eng::ClassBuilder<VungleAdHandler_Nimbrel>& c);
 
 private:
