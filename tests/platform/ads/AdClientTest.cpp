@@ -212,3 +212,33 @@ TEST_F(AdClientTest, OneAdvertAtATime) {
 }
 
 }  // namespace
+
+TEST_F(AdClientTest, TheBackKeyClosesAnAdvertOnlyWhenThePlayerMayCloseIt) {
+    eng::Application::headless = false;  // in a window the player closes adverts
+    EXPECT_FALSE(AdOverlay::closableShown());
+    EXPECT_FALSE(AdOverlay::closeShown()) << "nothing on screen";
+
+    loadedInterstitial()->Show();
+    ASSERT_TRUE(eng::Application::isHeld());
+    EXPECT_TRUE(AdOverlay::closableShown()) << "an interstitial may be closed at once";
+    EXPECT_TRUE(AdOverlay::closeShown());
+    step(1);
+    EXPECT_EQ(AdClient::shownAd(), "");
+    EXPECT_FALSE(eng::Application::isPaused()) << "the game goes on";
+
+    auto& video = *AdMobRewardBasedVideoAd::Instance();
+    video.LoadAd({}, "unit");
+    stepSeconds(1);
+    int rewarded = 0;
+    video.OnAdRewarded.add([&](const Reward&) { ++rewarded; });
+    video.Show();
+    stepSeconds(client_->rewardedLength / 2);
+    EXPECT_FALSE(AdOverlay::closableShown()) << "a rewarded video only after its length";
+    EXPECT_FALSE(AdOverlay::closeShown());
+    EXPECT_EQ(AdClient::shownAd(), "AdMob rewarded");
+    stepSeconds(client_->rewardedLength / 2 + 0.5f);
+    EXPECT_TRUE(AdOverlay::closeShown());
+    step(1);
+    EXPECT_EQ(AdClient::shownAd(), "");
+    EXPECT_EQ(rewarded, 1);
+}
