@@ -1,7 +1,8 @@
 // Adverts in the real binary against a local maker-server: the self-promotion image shown in
 // "BaseScene" and closed through the protocol, the menu asking for an interstitial, level 1
-// lost by time and the level-failed interstitial shown after LevelFailedDelay; and, in a
-// window, screenshots of the menu ad and of an interstitial.
+// lost by time and the level-failed interstitial shown after LevelFailedDelay, an
+// interstitial after Resume holding the running level; and, in a window, screenshots of the
+// menu ad and of an interstitial.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -146,6 +147,58 @@ TEST(AdsE2E, PromotionImageThenTheLevelFailedInterstitial) {
                          {"field", "LoadedAd"}})["value"],
               7)
         << "NONE once shown";
+    EXPECT_EQ(game.quit(), 0);
+}
+
+std::string levelClock(test::GameProcess& game) {
+    return game.send({{"cmd", "field"}, {"object", "HUD/Time_Text"}, {"component", "GUIText"}, {"field", "text"}})
+        .value("value", "");
+}
+
+TEST(AdsE2E, AnInterstitialAfterResumeHoldsTheRunningLevel) {
+    PromoServer server;
+    ASSERT_TRUE(server.ok());
+    test::TempDir data;
+    std::vector<std::string> args = server.gameArgs(true);
+    args.insert(args.end(), {"--set", "AdNetworks:AdMobClient.interstitialLength=12"});
+    test::GameProcess game(data.path(), args);
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json& s) { return menuAdShown(game, s); }, 900));
+    ASSERT_TRUE(game.send({{"cmd", "click"}, {"object", "MenuAdCanvas/MenuAd/Close"}}).value("ok", false));
+    ASSERT_TRUE(stepUntil(
+        game, [](const json& s) { return s.value("scene", "") == "Menu"; }, 60));
+    game.step(90);  // the menu's interstitial request answers
+
+    game.send({{"cmd", "prefs"}, {"set", {{"Level", 1}}}});
+    ASSERT_TRUE(game.send({{"cmd", "load"}, {"scene", "level1"}}).value("ok", false));
+    game.step(2);
+    test::DinoDriver driver(game);
+    ASSERT_TRUE(driver.closePanels());
+    game.step(30);
+    // Paused, the level asks for its interstitial; it comes once the player has resumed.
+    ASSERT_TRUE(game.send({{"cmd", "tap"}, {"object", "PauseScreen/PauseHUD"}}).value("ok", false));
+    game.step(2);
+    ASSERT_TRUE(game.send({{"cmd", "tap"}, {"object", "PauseScreen/Resume"}}).value("ok", false));
+    game.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json&) { return objectActive(game, "AdOverlay"); }, 240))
+        << "no interstitial after Resume";
+    game.step(1);
+    const std::string heldClock = levelClock(game);
+    const glm::vec3 heldAt = driver.playerPosition();
+    game.step(600);  // ten seconds behind the advert, the joystick still held forward
+    EXPECT_TRUE(objectActive(game, "AdOverlay"));
+    EXPECT_EQ(levelClock(game), heldClock) << "the countdown stood still";
+    EXPECT_LT(glm::distance(driver.playerPosition(), heldAt), 1e-3f) << "the dinosaur stood still";
+    EXPECT_TRUE(game.logContains("application paused"));
+
+    ASSERT_TRUE(stepUntil(
+        game, [&](const json&) { return !objectActive(game, "AdOverlay"); }, 240))
+        << "the advert closes itself after its length";
+    game.step(120);
+    EXPECT_TRUE(game.logContains("application resumed"));
+    EXPECT_NE(levelClock(game), heldClock) << "the countdown goes on";
+    EXPECT_GT(glm::distance(driver.playerPosition(), heldAt), 0.5f) << "the dinosaur walks on";
     EXPECT_EQ(game.quit(), 0);
 }
 
