@@ -95,7 +95,15 @@ TEST(PlayGamesE2E, MenuButtonsOpenTheScreensAndAWonLevelsTotalReachesTheLeaderbo
     test::DinoDriver driver(game);
     ASSERT_TRUE(driver.closePanels());
     ASSERT_TRUE(driver.winLevel(60 * 55)) << "every target of level 1 met in time";
+    const auto interstitialsClosed = [&] {
+        int n = 0;
+        for (const std::string& l : game.logLines()) n += l.find(" close interstitial") != std::string::npos;
+        return n;
+    };
+    const int closedBefore = interstitialsClosed();
     ASSERT_TRUE(p.stepUntilScene("LevelComplete", 120));
+    // The level-completed interstitial holds the game until it closes (headless, by itself).
+    game.stepUntil([&](const json&) { return interstitialsClosed() > closedBefore; }, 600);
     game.step(30);
     const int total = p.prefs().value("totalscore", 0);
     ASSERT_GT(total, 0);
