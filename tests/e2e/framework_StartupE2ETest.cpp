@@ -124,11 +124,12 @@ TEST(FrameworkStartupE2E, OnlineThroughBaseSceneWithTheServersDocumentsAndOneIns
         EXPECT_EQ(base["Promo"]["PromoCode"], "TREXTUESDAY") << "the server's game document, not the packaged one";
         const json common = field(game, "ServerDataHandler", "CommonData");
         EXPECT_EQ(common["ExitPage"]["Landscape_Link"], server.url("/exit.html"));
-        // The install report goes out at the hand-over; give it a few frames to come back.
+        // The install report goes out at the hand-over; give it a few frames to come back (and
+        // the menu interstitial, which holds the game, the frames to close by itself).
         stepThrough(
             game,
             [&](const json&) { return game.state()["prefs"].value("CountIncreasedOnInstall", "") == "Increased"; },
-            120);
+            400);
         EXPECT_EQ(game.state()["prefs"].value("CountIncreasedOnInstall", ""), "Increased");
         EXPECT_EQ(game.quit(), 0);
         EXPECT_EQ(server.installs("com.nimbrel.dinosmash"), 1);
