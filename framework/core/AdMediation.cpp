@@ -95,7 +95,7 @@ void AdMediation::checkDeadline(AdPipeline& p, float dt) {
     p.waited += dt;
     if (p.waited <= requestTimeOut) return;
     Log::warning(std::string(p.kind.title) + " request to " + networkName(askedNetwork(p)) +
-               " not answered in time; trying the next network");
+                 " not answered in time; trying the next network");
     failover(p);
 }
 
@@ -241,7 +241,7 @@ void AdMediation::attempt(AdPipeline& p, int32_t index) {
         return;
     }
     Log::warning(std::string(p.kind.title) + " list entry " + std::to_string(index) + " (" + networkName(network) +
-               ") names no network; passed over");
+                 ") names no network; passed over");
     failover(p);
 }
 
