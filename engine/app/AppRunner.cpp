@@ -295,6 +295,7 @@ int AppRunner::main(int argc, char** argv, Registrar registerGame) {
 
     int rc = 0;
     if (cmd.automation) {
+        Application::followsWindowFocus = false;  // the driver sends focus changes itself
         Automation automation;
         automation.runFrame = [](float dt, bool last) {
             if (!backend()->pumpEvents()) Application::Quit();

@@ -11,6 +11,10 @@ public:
     static inline std::string identifier = "com.nimbrel.dinosmash";
     static inline std::string productName = "Dino Smash";
     static inline bool headless = true;
+    // Whether the window's focus and minimising pause and resume the application. A run
+    // driven by the automation protocol is told by its driver instead ({"cmd":"focus"}), so
+    // the windows of other runs on the same desktop taking the focus cannot freeze it.
+    static inline bool followsWindowFocus = true;
 
     static std::string persistentDataPath();
     static void setPersistentDataPath(const std::string& dir);

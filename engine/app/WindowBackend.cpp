@@ -251,11 +251,11 @@ private:
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        Application::setPaused(true);
+                        if (Application::followsWindowFocus) Application::setPaused(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        Application::setPaused(false);
+                        if (Application::followsWindowFocus) Application::setPaused(false);
                         break;
                     default:
                         break;
