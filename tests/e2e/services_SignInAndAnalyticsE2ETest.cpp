@@ -132,8 +132,13 @@ TEST(ServicesE2E, FacebookFromTheSettingsPanelALostLevelCountedAndSignOut) {
     for (long n : counts.at({"Level_Failed", ""})) EXPECT_GE(n, 1);
     EXPECT_EQ(counts.at({"Level_Failed", "1"}), (std::vector<long>{1, 1, 1, 1}));
 
-    // Sign out from the settings panel.
+    // Sign out from the settings panel, once the level-failed interstitial that the results
+    // screen asked for (it may come up over the menu, and holds the game) has closed itself.
     ASSERT_TRUE(game.send({{"cmd", "load"}, {"scene", "Menu"}}).value("ok", false));
+    game.step(60);
+    ASSERT_TRUE(stepUntil(
+        game, [&] { return !game.state().value("paused", true); }, 900))
+        << "an advert still holds the game";
     game.step(2);
     ASSERT_TRUE(openSettings(game));
     ASSERT_TRUE(game.send({{"cmd", "tap"}, {"object", "MenuScreen/LogoSet/SignIn"}}).value("ok", false));
