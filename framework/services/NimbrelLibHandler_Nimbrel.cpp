@@ -13,6 +13,7 @@
 #include "framework/core/HandlerCalls.h"
 #include "framework/core/PluginManager.h"
 #include "framework/core/ServerDataHandler.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/native/AndroidJavaClass.h"
 #include "platform/native/AndroidJavaObject.h"
 
@@ -112,6 +113,7 @@ void NimbrelLibHandler_Nimbrel::HideWebView() {
 void NimbrelLibHandler_Nimbrel::ShowAlertDialog(const std::string& msg, const std::string& YesNameButton,
                                                 const std::string& NoNameButton, NativeDialogType type) {
     nativeDialogType_ = type;
+    updateStoreOpened_ = leftForStore_ = false;
     callNative("showAlertDialog", Application::productName, msg, YesNameButton, NoNameButton, false);
 }
 
@@ -122,6 +124,7 @@ void NimbrelLibHandler_Nimbrel::ShowAlertPromoCode(NativeDialogType type) {
 void NimbrelLibHandler_Nimbrel::ShowAlertPromoCode(const std::string& msg, const std::string& YesNameButton,
                                                    const std::string& NoNameButton, NativeDialogType type) {
     nativeDialogType_ = type;
+    updateStoreOpened_ = leftForStore_ = false;
     callNative("showAlertDialog", Application::productName, msg, YesNameButton, NoNameButton, true);
 }
 
@@ -158,13 +161,15 @@ std::optional<std::string> NimbrelLibHandler_Nimbrel::GetArchitecture() {
 // One Back press gets one answer. The framework's root object is the run's first object, so
 // this Update sees the press before any scene of the game: an overlay showing over the game
 // closes and the press is used up. Otherwise the game's screens have the frame's Update to take
-// it (a back step, the pause screen); what is left at the root opens the way out.
+// it (a back step, the pause screen); what is left at the root opens the way out, unless
+// something holds the game (a native dialog answers the key itself, an advert that cannot be
+// closed yet keeps it).
 void NimbrelLibHandler_Nimbrel::Update() {
     if (eng::Input::GetKeyDown("Escape") && closeOverlay()) eng::Input::consumeKeyDown("Escape");
 }
 
 void NimbrelLibHandler_Nimbrel::LateUpdate() {
-    if (!eng::Input::GetKeyDown("Escape") || !atRoot()) return;
+    if (!eng::Input::GetKeyDown("Escape") || Application::isPaused() || !atRoot()) return;
     eng::Input::consumeKeyDown("Escape");
     openExit();
 }
@@ -174,7 +179,7 @@ bool NimbrelLibHandler_Nimbrel::closeOverlay() {
         HideWebView();
         return true;
     }
-    return false;
+    return platform::ads::AdOverlay::closeShown();
 }
 
 bool NimbrelLibHandler_Nimbrel::atRoot() {
@@ -221,6 +226,7 @@ void NimbrelLibHandler_Nimbrel::AlertCallback(const std::string& eventName) {
             break;
         case NativeDialogType::UPDATEPOPUP:
             if (yes) {
+                updateStoreOpened_ = true;
                 if (pm) pm->RateUS();
             } else {
                 nativeDialogType_ = NativeDialogType::NONE;
@@ -249,9 +255,17 @@ void NimbrelLibHandler_Nimbrel::OnShareAppNotFound(const std::string& pkg) {
         ShowToast("Instagram App Not Installed");
 }
 
+// Back from the store after "Update": the player did not update, so the game goes on. Only a
+// pause that began after "Update" counts: the dialog itself held the game, and its closing is
+// no return from the store.
 void NimbrelLibHandler_Nimbrel::OnApplicationPause(bool paused) {
-    // Back from the store after "Update": the player did not update, so the game goes on.
-    if (paused || nativeDialogType_ != NativeDialogType::UPDATEPOPUP) return;
+    if (nativeDialogType_ != NativeDialogType::UPDATEPOPUP || !updateStoreOpened_) return;
+    if (paused) {
+        leftForStore_ = true;
+        return;
+    }
+    if (!leftForStore_) return;
+    updateStoreOpened_ = leftForStore_ = false;
     if (PluginManager::Instance) PluginManager::Instance->OnUpdateVersionCancel();
     nativeDialogType_ = NativeDialogType::NONE;
 }

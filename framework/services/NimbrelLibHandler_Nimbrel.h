@@ -68,6 +68,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The Back key must reach the exit page and the adverts that hold the game.
+    bool runsWhilePaused() const override { return true; }
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     static void Reflect(eng::ClassBuilder<NimbrelLibHandler_Nimbrel>& c);
@@ -82,5 +84,8 @@ private:
     static void saveLocalData();
 
     bool isWebViewShown_ = false;
+    // "Update" opened the store; the next pause and resume are the player's visit there.
+    bool updateStoreOpened_ = false;
+    bool leftForStore_ = false;
     NativeDialogType nativeDialogType_ = NativeDialogType::NONE;
 };

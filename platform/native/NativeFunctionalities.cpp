@@ -78,6 +78,11 @@ void NativeFunctionalities::Awake() {
 }
 
 void NativeFunctionalities::OnDestroy() {
+    if (dialog_ || pageShown_) {
+        dialog_.reset();
+        pageShown_ = false;
+        holdGame();
+    }
     JavaClassRegistry::remove(ClassName);
     JavaClassRegistry::remove("java.lang.System");
     Singleton::OnDestroy();
@@ -122,9 +127,11 @@ JavaValue NativeFunctionalities::call(const std::string& m, const JavaArgs& a) {
     } else if (m == "showWebView") {
         pageShown_ = true;
         showPage();
+        holdGame();
     } else if (m == "hideWebView") {
         pageShown_ = false;
         overlay_.hidePage();
+        holdGame();
     } else if (m == "showAlertDialog") {
         showDialog(Dialog{str(a, 0), str(a, 1), str(a, 2), str(a, 3), flag(a, 4), ""});
     } else if (m == "hideIcon") {
@@ -171,7 +178,7 @@ void NativeFunctionalities::Update() {
 
 void NativeFunctionalities::updateToasts() {
     if (toasts_.empty()) return;
-    toastShownFor_ += eng::Time::unscaledDeltaTime;
+    toastShownFor_ += eng::Time::realDeltaTime;
     if (toastShownFor_ < toastSeconds) return;
     toasts_.pop_front();
     toastShownFor_ = 0;
@@ -184,7 +191,7 @@ void NativeFunctionalities::updateToasts() {
 void NativeFunctionalities::updatePage() {
     if (!pageRequest_) return;
     if (!pageRequest_->isDone()) {
-        pageWaited_ += eng::Time::unscaledDeltaTime;
+        pageWaited_ += eng::Time::realDeltaTime;
         if (pageWaited_ <= pageTimeOut) return;
         pageRequest_->abort();
     }
@@ -266,11 +273,20 @@ void NativeFunctionalities::showDialog(Dialog d) {
     overlay_.showDialog(dialog_->title, dialog_->message,
                         dialog_->textField ? std::optional<std::string>(dialog_->text) : std::nullopt,
                         {{dialog_->no, "no"}, {dialog_->yes, "yes"}});
+    holdGame();
 }
 
 void NativeFunctionalities::closeDialog() {
     dialog_.reset();
     overlay_.hideDialog();
+    holdGame();
+}
+
+// A level under a dialog or the exit page does not run on, as a game under a window of its
+// own on a phone.
+void NativeFunctionalities::holdGame() {
+    eng::Application::setPauseHold("native dialog", dialog_.has_value());
+    eng::Application::setPauseHold("native exit page", pageShown_);
 }
 
 void NativeFunctionalities::pressDialogButton(bool yes) {

@@ -61,6 +61,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The dialog and the exit page hold the game while they show; their own clock is real time.
+    bool runsWhilePaused() const override { return true; }
     void OnDestroy() override;
     static void Reflect(eng::ClassBuilder<NativeFunctionalities>& c);
 
@@ -83,6 +85,7 @@ private:
     void showDialog(Dialog d);
     void closeDialog();
     void showPage();
+    void holdGame();
     void parsePage(const std::string& html);
     // Notifications and channels, kept in the data folder as a phone keeps them.
     void saveNotification(int32_t id, int64_t delayMs, const JavaArgs& args);

@@ -1,6 +1,7 @@
-// The Back key in the real game, in a window (under Xvfb), started through the framework: one
-// Escape in the menu shows one prompt (the exit page online, the exit question offline), a
-// second one takes it away again, and the menu underneath never opened a dialog of its own.
+// The Back key in the real game, in a window (under Xvfb), started through the framework: the
+// menu advert closes with one Escape; one Escape in the menu then shows one prompt (the exit
+// page online, the exit question offline), a second one takes it away again, and the menu
+// underneath never opened a dialog of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,21 +28,29 @@ bool objectActive(test::GameProcess& game, const std::string& name) {
     return false;
 }
 
-// Frames one at a time, with a moment for the loopback server between them, until the menu is
-// open with its main panel in place and the start-up's menu advert closed as a player would.
-bool reachMenu(test::GameProcess& game) {
-    json s = game.state();
-    for (int i = 0; i < 1200; ++i) {
-        if (i % 30 == 0 && objectActive(game, "AdOverlay"))
-            game.send({{"cmd", "click"}, {"object", "AdOverlay/Close"}});
-        if (s.value("scene", "") == "Menu" && !objectActive(game, "AdOverlay")) break;
+// Frames one at a time, with a moment for the loopback server between them, until `done`.
+bool stepUntil(test::GameProcess& game, const std::function<bool()>& done, int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        s = game.step(1);
-        if (!s.value("ok", false)) return false;
+        if (!game.step(1).value("ok", false)) return false;
     }
-    if (s.value("scene", "") != "Menu") return false;
-    game.step(200);
-    return !objectActive(game, "AdOverlay");
+    return done();
+}
+
+bool inMenu(test::GameProcess& game) { return game.state().value("scene", "") == "Menu"; }
+
+void pressBack(test::GameProcess& game);
+
+// Online the start-up shows its menu advert in "BaseScene" before the game opens: an
+// interstitial, which the player may close at once. One Escape closes it, and the menu opens.
+void closeMenuAdWithBack(test::GameProcess& game, const std::string& shot) {
+    ASSERT_TRUE(stepUntil(game, [&] { return objectActive(game, "AdOverlay"); })) << "no menu advert";
+    ASSERT_EQ(game.state()["scene"], "BaseScene");
+    const json a = game.send({{"cmd", "screenshot"}, {"path", shot}});
+    EXPECT_TRUE(a.value("ok", false)) << a.dump();
+    pressBack(game);
+    EXPECT_FALSE(objectActive(game, "AdOverlay"));
+    EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "pageShown"), false);
 }
 
 void pressBack(test::GameProcess& game) {
@@ -98,7 +107,9 @@ TEST_F(BackKeyWindowedE2E, OnlineOneEscapeInTheMenuShowsTheExitPageAlone) {
     ASSERT_TRUE(server.ok());
     test::TempDir data;
     test::GameProcess game(data.path(), server.gameArgs(false));
-    ASSERT_TRUE(reachMenu(game));
+    closeMenuAdWithBack(game, data.path() + "/menu_ad.png");
+    ASSERT_TRUE(stepUntil(game, [&] { return inMenu(game); }));
+    game.step(200);
     ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), true);
     const eng::Image menu = shoot(game, data.path() + "/menu.png");
 
@@ -121,7 +132,8 @@ TEST_F(BackKeyWindowedE2E, OfflineOneEscapeInTheMenuAsksOnce) {
     test::TempDir data;
     test::GameProcess game(data.path(), {"--set", "PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\"",
                                          "--set", "PluginManager:InternetHandler.timeOut=0.5"});
-    ASSERT_TRUE(reachMenu(game));
+    ASSERT_TRUE(stepUntil(game, [&] { return inMenu(game); }));
+    game.step(200);
     ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), false);
     const eng::Image menu = shoot(game, data.path() + "/menu.png");
 

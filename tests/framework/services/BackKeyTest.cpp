@@ -15,6 +15,10 @@
 #include "framework/core/PluginManager.h"
 #include "framework/services/NimbrelLibHandler_Nimbrel.h"
 #include "frontend/MenuHandler.h"
+#include "platform/ads/AdClient.h"
+#include "platform/ads/AdMobClient.h"
+#include "platform/ads/AdMobInterstitialAd.h"
+#include "platform/ads/AdMobRewardBasedVideoAd.h"
 #include "platform/native/NativeFunctionalities.h"
 
 namespace {
@@ -29,7 +33,7 @@ const std::string kExitPage =
 // What the screen shows that a Back press may change.
 struct Seen {
     std::string scene;
-    bool page = false, dialog = false, quitDialog = false, paused = false;
+    bool page = false, dialog = false, quitDialog = false, paused = false, advert = false;
     std::string panel;
 };
 
@@ -75,9 +79,31 @@ protected:
         }
     }
 
-    // "exit page", "dialog" or "".
+    // "exit page", "dialog", "advert" (an interstitial, closable at once), "advert not closable"
+    // (a rewarded video before its end) or "".
     void showOverlay(const std::string& overlay) {
-        if (overlay == "exit page") {
+        if (overlay.rfind("advert", 0) == 0) {
+            eng::GameObject* networks = World::current().createObject("AdNetworks");
+            auto* client = static_cast<platform::ads::AdMobClient*>(networks->AddComponent("AdMobClient"));
+            ASSERT_TRUE(client);
+            client->latency = 0;
+            client->threaded = false;
+            client->rewardedLength = 30;
+            settleFrame();
+            if (overlay == "advert") {
+                interstitial_ = std::make_shared<platform::ads::AdMobInterstitialAd>("test interstitial");
+                interstitial_->LoadAd({});
+                ASSERT_TRUE(stepUntil([this] { return interstitial_->IsLoaded(); }, 30));
+                interstitial_->Show();
+            } else {
+                auto video = platform::ads::AdMobRewardBasedVideoAd::Instance();
+                video->LoadAd({}, "test rewarded");
+                ASSERT_TRUE(stepUntil([&] { return video->IsLoaded(); }, 30));
+                video->Show();
+            }
+            settleFrame();
+            ASSERT_NE(platform::ads::AdClient::shownAd(), "");
+        } else if (overlay == "exit page") {
             bridge->ShowWebView();
             ASSERT_TRUE(native->pageShown());
         } else if (overlay == "dialog") {
@@ -110,6 +136,7 @@ protected:
         s.scene = scene();
         s.page = native && native->pageShown();
         s.dialog = native && native->dialogShown();
+        s.advert = !platform::ads::AdClient::shownAd().empty();
         if (auto* menu = World::current().findObjectOfType<MenuHandler>()) {
             s.panel = menu->MenuShowing;
             s.quitDialog = menu->QuitObj && menu->QuitObj->transform().localScale().x > 0;
@@ -125,6 +152,7 @@ protected:
         if (a.scene != b.scene) out.push_back("to " + b.scene);
         if (a.page != b.page) out.push_back(b.page ? "exit page opens" : "exit page closes");
         if (a.dialog != b.dialog) out.push_back(b.dialog ? "asks " + native->dialogMessage() : "dialog closes");
+        if (a.advert != b.advert) out.push_back(b.advert ? "an advert shows" : "advert closes");
         if (a.scene == b.scene && a.quitDialog != b.quitDialog)
             out.push_back(b.quitDialog ? "menu asks QUIT THE GAME?" : "menu's dialog closes");
         if (a.scene == b.scene && a.panel != b.panel) out.push_back("panel " + b.panel);
@@ -133,6 +161,7 @@ protected:
     }
 
     std::string framework_;
+    std::shared_ptr<platform::ads::AdMobInterstitialAd> interstitial_;
     platform::NativeFunctionalities* native = nullptr;
     NimbrelLibHandler_Nimbrel* bridge = nullptr;
 };
@@ -140,7 +169,7 @@ protected:
 struct BackCase {
     const char* framework;  // "none", "online", "offline"
     const char* screen;
-    const char* overlay;  // "", "exit page", "dialog"
+    const char* overlay;  // "", "exit page", "dialog", "advert", "advert not closable"
     std::vector<std::string> answer;
 };
 
@@ -195,6 +224,16 @@ const BackCase kBackCases[] = {
     {"online", "level1", "dialog", V{"dialog closes"}},
     {"offline", "Menu", "dialog", V{"dialog closes"}},
     {"offline", "level1 paused", "dialog", V{"dialog closes"}},
+    {"online", "Menu", "advert", V{"advert closes"}},
+    {"online", "Menu settings", "advert", V{"advert closes"}},
+    {"online", "LevelSelection", "advert", V{"advert closes"}},
+    {"online", "level1", "advert", V{"advert closes"}},
+    {"online", "level1 paused", "advert", V{"advert closes"}},
+    // An advert that may not be closed yet keeps the press: nothing under it answers.
+    {"online", "Menu", "advert not closable", V{}},
+    {"online", "CrocSelection", "advert not closable", V{}},
+    {"online", "level1", "advert not closable", V{}},
+    {"online", "level1 paused", "advert not closable", V{}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackKeyTable, ::testing::ValuesIn(kBackCases),
@@ -260,6 +299,25 @@ TEST_F(ModalTest, ADialogTakesEveryPressAndKey) {
 
     tapElement("PauseScreen/PauseHUD");
     EXPECT_TRUE(seen().paused) << "with the dialog gone the button answers again";
+}
+
+// A level under a native dialog stands still, and goes on once the dialog is answered.
+TEST_F(ModalTest, ALevelsClockHoldsUnderANativeDialog) {
+    startGame("online");
+    openScreen("level1");
+    auto clock = [] { return World::current().findPath("HUD/Time_Text")->GetComponent<eng::GUIText>()->text; };
+    stepSeconds(2);
+    const std::string before = clock();
+    bridge->ShowAlertDialog("Enjoying Dino Smash?", "Rate", "Later", NativeDialogType::RATEPOPUP);
+    stepSeconds(5);
+    EXPECT_EQ(clock(), before) << "the countdown stood still under the dialog";
+    EXPECT_TRUE(eng::Application::isPaused());
+
+    native->pressDialogButton(false);
+    settleFrame();
+    EXPECT_FALSE(eng::Application::isPaused());
+    stepSeconds(2);
+    EXPECT_NE(clock(), before) << "the countdown goes on";
 }
 
 }  // namespace

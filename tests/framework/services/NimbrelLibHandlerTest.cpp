@@ -164,6 +164,32 @@ TEST_F(NimbrelLibTest, DialogAnswersActByTheDialogShown) {
     eng::Application::clearQuit();
 }
 
+// The update dialog holds the game while it shows; its closing on "Update" is not the
+// player's return from the store, so the start-up waits for that return.
+TEST_F(NimbrelLibTest, PressingUpdateWaitsForTheReturnFromTheStore) {
+    set("PluginManager:NativeFunctionalities.osArch=\"x86_64\"");
+    serveOnline(R"({})", R"({"MenuAds":[1],"version":{"x86":"0.9"}})");
+    startInit();
+    ASSERT_TRUE(stepUntil([this] {
+        auto* n = get<platform::NativeFunctionalities>();
+        return n && n->dialogShown();
+    }));
+    native = get<platform::NativeFunctionalities>();
+    EXPECT_EQ(native->dialogMessage(), "Please Update The Game To Latest Version!!!");
+    EXPECT_TRUE(eng::Application::isPaused());
+
+    native->pressDialogButton(true);
+    for (int i = 0; i < 30; ++i) settleFrame();
+    EXPECT_EQ(eng::Application::openedUrls(), std::vector<std::string>{"market://details?id=com.nimbrel.dinosmash"});
+    EXPECT_FALSE(eng::Application::isPaused());
+    EXPECT_EQ(scene(), "Init") << "the start-up waits for the player to come back from the store";
+
+    eng::Application::setPaused(true);  // off to the store, and back
+    settleFrame();
+    eng::Application::setPaused(false);
+    EXPECT_TRUE(runStartup());
+}
+
 TEST_F(NimbrelLibTest, ReturningFromTheStoreAfterUpdateGoesOnOnce) {
     start();
     bridge->ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
