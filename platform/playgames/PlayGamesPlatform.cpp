@@ -56,7 +56,7 @@ void PlayGamesPlatform::Awake() {
 }
 
 void PlayGamesPlatform::OnDestroy() {
-    pending_.clear();
+    answers_.clear();
     screen_.hide();
     Singleton::OnDestroy();
 }
@@ -79,23 +79,10 @@ PlayGamesPlatform* PlayGamesPlatform::Activate() {
     return Instance;
 }
 
-void PlayGamesPlatform::later(std::function<void()> answer) {
-    pending_.push_back({clock_ + std::max(0.0f, latency), std::move(answer)});
-}
+void PlayGamesPlatform::later(std::function<void()> answer) { answers_.add(latency, std::move(answer)); }
 
 void PlayGamesPlatform::Update() {
-    clock_ += eng::Time::unscaledDeltaTime;
-    // Answers may queue further answers; run only those due now, in order.
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= clock_) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Pending& p : due) p.answer();
+    answers_.advance(eng::Time::unscaledDeltaTime);
 
     if (!screen_.shown().empty() && eng::Application::headless) {
         screenOpenFor_ += eng::Time::unscaledDeltaTime;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "platform/DelayedAnswers.h"
 #include "platform/playgames/PlayGamesCloud.h"
 #include "platform/playgames/PlayGamesScreen.h"
 
@@ -95,17 +96,12 @@ public:
     static void Reflect(eng::ClassBuilder<PlayGamesPlatform>& c);
 
 private:
-    struct Pending {
-        double due;
-        std::function<void()> answer;
-    };
     void later(std::function<void()> answer);
     void loadCloud();
     void openScreen(const std::string& title, std::vector<std::string> rows);
 
     PlayGamesCloud cloud_{""};
-    std::vector<Pending> pending_;
-    double clock_ = 0;
+    DelayedAnswers answers_;
     float screenOpenFor_ = 0;
     bool authenticated_ = false;
     PlayGamesScreen screen_;
