@@ -26,6 +26,8 @@ public:
         for (Entry& e : due) e.answer();
     }
     void clear() { pending_.clear(); }
+    // Frame time seen so far; answers fall due by it.
+    double clock() const { return clock_; }
 
 private:
     struct Entry {

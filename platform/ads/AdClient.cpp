@@ -1,12 +1,12 @@
 #include "platform/ads/AdClient.h"
 
 #include <cmath>
-#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/AnswerDelivery.h"
 
 namespace platform::ads {
 
@@ -80,49 +80,19 @@ FillPlan::Answer AdClient::beginLoad(AdKind kind) {
 AdOutcome AdClient::plannedOutcome() const { return outcomeFromName(rewardedOutcome).value_or(AdOutcome::Completed); }
 
 void AdClient::later(std::function<void()> answer, float delay) {
-    const float d = delay < 0 ? latency : delay;
-    pending_.push_back({clock_ + std::max(0.0f, d), std::move(answer), false});
+    pending_.add(delay < 0 ? latency : delay, [this, answer = std::move(answer)] { deliver(answer); });
 }
 
 void AdClient::laterOnMain(std::function<void()> work, float delay) {
-    const float d = delay < 0 ? latency : delay;
-    pending_.push_back({clock_ + std::max(0.0f, d), std::move(work), true});
+    pending_.add(delay < 0 ? latency : delay, std::move(work));
 }
 
 void AdClient::deliver(const std::function<void()>& fn) const {
-    auto guarded = [this, &fn] {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            eng::Log::error("ads: " + network_ + " answer handler failed: " + e.what());
-        }
-    };
-    if (!threaded) {
-        guarded();
-        return;
-    }
-    std::thread worker(guarded);
-    worker.join();
+    platform::deliverAnswer(fn, threaded, "ads: " + network_);
 }
 
 void AdClient::Update() {
-    clock_ += eng::Time::realDeltaTime;
-    // Answers may start further loads on this client, so take the due ones out first.
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= clock_) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Pending& p : due) {
-        if (p.onMain)
-            p.answer();
-        else
-            deliver(p.answer);
-    }
+    pending_.advance(eng::Time::realDeltaTime);
     if (shown_) shown_->elapsed += eng::Time::realDeltaTime;
     updateShown();
 }

@@ -27,6 +27,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Registry.h"
+#include "platform/DelayedAnswers.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/FillPlan.h"
 
@@ -103,17 +104,12 @@ public:
     // `afterMain`, when given, runs on the main thread once the close has been reported.
     bool present(AdKind kind, std::function<void(const AdEnd&)> onEnd, std::function<void()> afterMain = {});
     // Frame time this client has seen; answers fall due by it.
-    double clock() const { return clock_; }
+    double clock() const { return pending_.clock(); }
 
 protected:
     AdClient(std::string network, std::string displayName);
 
 private:
-    struct Pending {
-        double due;
-        std::function<void()> answer;
-        bool onMain = false;
-    };
     struct Shown {
         AdKind kind;
         float length;
@@ -128,8 +124,7 @@ private:
     std::string network_, displayName_;
     FillPlan interstitialPlan_, rewardedPlan_;
     std::string interstitialSpec_ = "\x01", rewardedSpec_ = "\x01";
-    std::vector<Pending> pending_;
-    double clock_ = 0;
+    platform::DelayedAnswers pending_;
     std::optional<Shown> shown_;
     AdOverlay overlay_;
     static inline AdClient* showing_ = nullptr;

@@ -37,9 +37,6 @@ public:
     static bool closeShown();
 
 private:
-    eng::GameObject* text(eng::GameObject* parent, const std::string& name, const std::string& s, float x, float y,
-                          float fontSize, float width);
-
     eng::Ref<eng::GameObject> root_;
     eng::Ref<eng::GameObject> countdown_;
     eng::Ref<eng::GameObject> close_;

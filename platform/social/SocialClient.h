@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "platform/DelayedAnswers.h"
 
 namespace platform::social {
 
@@ -29,13 +30,8 @@ protected:
     void deliver(const std::function<void()>& fn) const;
 
 private:
-    struct Pending {
-        double due;
-        std::function<void()> answer;
-    };
     std::string service_;
-    std::vector<Pending> pending_;
-    double clock_ = 0;
+    platform::DelayedAnswers pending_;
 };
 
 }  // namespace platform::social

@@ -18,6 +18,7 @@
 #include "support/GameProcess.h"
 #include "support/MakerServer.h"
 #include "support/ProtocolFuzz.h"
+#include "support/Screenshots.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -254,24 +255,6 @@ TEST(AutomationProtocolE2E, SettledStepsMakeASlowServerAsDeterministicAsAFastOne
 
 namespace {
 
-// Share of the pixels of a rectangle (top-left origin) that pass `test`.
-double share(const eng::Image& img, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const auto p = img.at(x, y);
-            hit += test(p.r, p.g, p.b);
-            ++all;
-        }
-    return all ? static_cast<double>(hit) / all : 0;
-}
-
-eng::Image picture(const std::string& file) {
-    eng::Image img;
-    EXPECT_TRUE(eng::ImageIO::load(file, img, nullptr)) << file;
-    return img;
-}
-
 TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (scripts/test starts Xvfb)";
     test::TempDir data;
@@ -284,9 +267,9 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     EXPECT_FALSE(fs::exists(first));
     game.step(1);
     ASSERT_TRUE(fs::exists(first));
-    const eng::Image menu = picture(first);
+    const eng::Image menu = test::loadPicture(first);
     const auto navy = [](int r, int g, int b) { return r < 80 && g < 100 && b > 80 && b < 170; };
-    EXPECT_LT(share(menu, 360, 360, 920, 410, navy), 0.2) << "no exit dialog board";
+    EXPECT_LT(test::pixelShare(menu, 360, 360, 920, 410, navy), 0.2) << "no exit dialog board";
 
     // The step that loads the level grid showed the menu; the grid's first frame comes next.
     game.step(60);
@@ -297,12 +280,13 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     const auto grassOrRoad = [](int r, int g, int b) {
         return g > b || (std::abs(r - g) < 25 && std::abs(g - b) < 25);
     };
-    EXPECT_GT(share(picture(afterLoad), 300, 700, 1280, 800, grassOrRoad), 0.5) << "the town under the menu";
+    EXPECT_GT(test::pixelShare(test::loadPicture(afterLoad), 300, 700, 1280, 800, grassOrRoad), 0.5)
+        << "the town under the menu";
 
     game.step(1);
     const std::string grid = data.path() + "/grid.png";
     ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", grid}}).value("ok", false));
-    const eng::Image levels = picture(grid);
+    const eng::Image levels = test::loadPicture(grid);
     const auto orange = [](int r, int g, int b) { return r > 200 && g > 90 && g < 190 && b < 90; };
     const auto grey = [](int r, int g, int b) {
         return std::abs(r - g) < 20 && std::abs(g - b) < 30 && r > 80 && r < 190;
@@ -312,9 +296,9 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     for (int k = 0; k < 5; ++k) {
         const int x = x0 + k * 170;
         if (k == 0)
-            EXPECT_GT(share(levels, x + 10, top + 10, x + 116, top + 109, orange), 0.3) << "level 1 is open";
+            EXPECT_GT(test::pixelShare(levels, x + 10, top + 10, x + 116, top + 109, orange), 0.3) << "level 1 is open";
         else
-            EXPECT_GT(share(levels, x + 10, top + 10, x + 116, top + 109, grey), 0.3)
+            EXPECT_GT(test::pixelShare(levels, x + 10, top + 10, x + 116, top + 109, grey), 0.3)
                 << "level " << k + 1 << " is locked";
     }
     EXPECT_EQ(game.quit(), 0);

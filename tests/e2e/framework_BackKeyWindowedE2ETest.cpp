@@ -12,6 +12,7 @@
 #include "engine/render/ImageIO.h"
 #include "support/GameProcess.h"
 #include "support/MakerServer.h"
+#include "support/Screenshots.h"
 
 using nlohmann::json;
 
@@ -60,26 +61,6 @@ void pressBack(test::GameProcess& game) {
     game.step(3);
 }
 
-eng::Image shoot(test::GameProcess& game, const std::string& file) {
-    const json a = game.send({{"cmd", "screenshot"}, {"path", file}});
-    EXPECT_TRUE(a.value("ok", false)) << a.dump();
-    eng::Image img;
-    EXPECT_TRUE(eng::ImageIO::load(file, img, nullptr)) << file;
-    return img;
-}
-
-// Share of the pixels of a rectangle (top-left origin) that pass `test`.
-double share(const eng::Image& img, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const auto p = img.at(x, y);
-            hit += test(p.r, p.g, p.b);
-            ++all;
-        }
-    return all ? static_cast<double>(hit) / all : 0;
-}
-
 // The native component's cards are near-white.
 bool card(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 
@@ -111,17 +92,18 @@ TEST_F(BackKeyWindowedE2E, OnlineOneEscapeInTheMenuShowsTheExitPageAlone) {
     ASSERT_TRUE(stepUntil(game, [&] { return inMenu(game); }));
     game.step(200);
     ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), true);
-    const eng::Image menu = shoot(game, data.path() + "/menu.png");
+    const eng::Image menu = test::screenshot(game, data.path() + "/menu.png");
 
     pressBack(game);
     EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "pageShown"), true);
-    const eng::Image page = shoot(game, data.path() + "/exit_page.png");
-    EXPECT_GT(share(page, 100, 100, 1180, 700, card), 0.6) << "the exit page covers the menu";
+    const eng::Image page = test::screenshot(game, data.path() + "/exit_page.png");
+    EXPECT_GT(test::pixelShare(page, 100, 100, 1180, 700, card), 0.6) << "the exit page covers the menu";
 
     pressBack(game);
     EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "pageShown"), false);
-    const eng::Image after = shoot(game, data.path() + "/menu_after.png");
-    EXPECT_LT(share(after, 100, 100, 1180, 700, card), share(menu, 100, 100, 1180, 700, card) + 0.03);
+    const eng::Image after = test::screenshot(game, data.path() + "/menu_after.png");
+    EXPECT_LT(test::pixelShare(after, 100, 100, 1180, 700, card),
+              test::pixelShare(menu, 100, 100, 1180, 700, card) + 0.03);
     // The menu's own dialog would dim the whole screen under its board.
     EXPECT_NEAR(brightness(after), brightness(menu), 6) << "no dialog of the menu's under the page";
     EXPECT_EQ(game.state()["scene"], "Menu");
@@ -135,16 +117,16 @@ TEST_F(BackKeyWindowedE2E, OfflineOneEscapeInTheMenuAsksOnce) {
     ASSERT_TRUE(stepUntil(game, [&] { return inMenu(game); }));
     game.step(200);
     ASSERT_EQ(field(game, "PluginManager", "PluginManager", "isInternetAvailable"), false);
-    const eng::Image menu = shoot(game, data.path() + "/menu.png");
+    const eng::Image menu = test::screenshot(game, data.path() + "/menu.png");
 
     pressBack(game);
     EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "dialogMessage"), "Do you want to exit?");
-    const eng::Image asked = shoot(game, data.path() + "/exit_question.png");
-    EXPECT_GT(share(asked, 300, 300, 980, 500, card), 0.6) << "the exit question over the menu";
+    const eng::Image asked = test::screenshot(game, data.path() + "/exit_question.png");
+    EXPECT_GT(test::pixelShare(asked, 300, 300, 980, 500, card), 0.6) << "the exit question over the menu";
 
     pressBack(game);  // the phone's Back cancels the question
     EXPECT_EQ(field(game, "PluginManager", "NativeFunctionalities", "dialogMessage"), "");
-    const eng::Image after = shoot(game, data.path() + "/menu_after.png");
+    const eng::Image after = test::screenshot(game, data.path() + "/menu_after.png");
     EXPECT_NEAR(brightness(after), brightness(menu), 6) << "no dialog of the menu's under the question";
     EXPECT_EQ(game.state()["scene"], "Menu");
     EXPECT_EQ(game.quit(), 0);

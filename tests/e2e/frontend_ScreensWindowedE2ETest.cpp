@@ -8,34 +8,15 @@
 
 #include "engine/render/ImageIO.h"
 #include "support/GameProcess.h"
+#include "support/Screenshots.h"
 
 using nlohmann::json;
 
 namespace {
 
-// Share of the pixels of a rectangle (top-left origin) that pass `test`.
-double share(const eng::Image& img, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const auto p = img.at(x, y);
-            hit += test(p.r, p.g, p.b);
-            ++all;
-        }
-    return all ? static_cast<double>(hit) / all : 0;
-}
-
 bool orange(int r, int g, int b) { return r > 200 && g > 90 && g < 190 && b < 90; }
 bool green(int r, int g, int b) { return g > 150 && r < 150 && b < 120; }
 bool grey(int r, int g, int b) { return std::abs(r - g) < 20 && std::abs(g - b) < 30 && r > 80 && r < 190; }
-
-eng::Image shoot(test::GameProcess& game, const std::string& file) {
-    json a = game.send({{"cmd", "screenshot"}, {"path", file}});
-    EXPECT_TRUE(a.value("ok", false)) << a.dump();
-    eng::Image img;
-    EXPECT_TRUE(eng::ImageIO::load(file, img, nullptr)) << file;
-    return img;
-}
 
 TEST(FrontendWindowedE2E, MenuShowroomAndLevelGridAreDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (scripts/test starts Xvfb)";
@@ -43,32 +24,35 @@ TEST(FrontendWindowedE2E, MenuShowroomAndLevelGridAreDrawn) {
     test::GameProcess game(data.path(), {"--scene", "Menu"});
     ASSERT_TRUE(game.send({{"cmd", "prefs"}, {"set", {{"LevelUnlock", 3}}}}).value("ok", false));
     game.step(200);
-    eng::Image menu = shoot(game, data.path() + "/menu.png");
+    eng::Image menu = test::screenshot(game, data.path() + "/menu.png");
     ASSERT_EQ(menu.width, 1280);
     // The title badge (764 x 276 at 0.23, 0.42) and the green play button (0.65, 0.15).
-    EXPECT_GT(share(menu, 320, 200, 1030, 450, orange), 0.15) << "title picture";
-    EXPECT_GT(share(menu, 840, 612, 1085, 675, green), 0.5) << "play button";
-    EXPECT_GT(share(menu, 0, 0, 1280, 150, [](int r, int, int b) { return b > r + 40; }), 0.5) << "sky above the town";
+    EXPECT_GT(test::pixelShare(menu, 320, 200, 1030, 450, orange), 0.15) << "title picture";
+    EXPECT_GT(test::pixelShare(menu, 840, 612, 1085, 675, green), 0.5) << "play button";
+    EXPECT_GT(test::pixelShare(menu, 0, 0, 1280, 150, [](int r, int, int b) { return b > r + 40; }), 0.5)
+        << "sky above the town";
 
     game.send({{"cmd", "tap"}, {"object", "MenuScreen/Play"}});
     game.step(30);
     ASSERT_EQ(game.state()["scene"], "CrocSelection");
-    eng::Image room = shoot(game, data.path() + "/showroom.png");
-    EXPECT_GT(share(room, 365, 25, 915, 105, orange), 0.15) << "screen title";
-    EXPECT_GT(share(room, 520, 672, 760, 728, green), 0.3) << "select button (it breathes)";
-    EXPECT_GT(share(room, 350, 430, 930, 620, [](int r, int g, int b) { return r > 180 && g > 120 && b < 110; }), 0.2)
+    eng::Image room = test::screenshot(game, data.path() + "/showroom.png");
+    EXPECT_GT(test::pixelShare(room, 365, 25, 915, 105, orange), 0.15) << "screen title";
+    EXPECT_GT(test::pixelShare(room, 520, 672, 760, 728, green), 0.3) << "select button (it breathes)";
+    EXPECT_GT(
+        test::pixelShare(room, 350, 430, 930, 620, [](int r, int g, int b) { return r > 180 && g > 120 && b < 110; }),
+        0.2)
         << "the turntable";
 
     game.send({{"cmd", "tap"}, {"object", "Shop/SelectBtn"}});
     game.step(60);
     ASSERT_EQ(game.state()["scene"], "LevelSelection");
-    eng::Image grid = shoot(game, data.path() + "/levels.png");
+    eng::Image grid = test::screenshot(game, data.path() + "/levels.png");
     // First row: levels 1 to 3 open (orange tiles), 4 and 5 locked (grey slots).
     const int x0 = 1280 / 2 - (5 * 126 + 4 * 44) / 2, top = 800 - 455 - 119;
     for (int k = 0; k < 5; ++k) {
         const int x = x0 + k * 170;
-        const double o = share(grid, x + 10, top + 10, x + 116, top + 109, orange);
-        const double g = share(grid, x + 10, top + 10, x + 116, top + 109, grey);
+        const double o = test::pixelShare(grid, x + 10, top + 10, x + 116, top + 109, orange);
+        const double g = test::pixelShare(grid, x + 10, top + 10, x + 116, top + 109, grey);
         if (k < 3)
             EXPECT_GT(o, 0.3) << "level " << k + 1 << " is open";
         else
