@@ -156,14 +156,21 @@ int runAutomation(Automation& automation) {
 int runRealtime() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    std::string shown;  // the scene whose first frame is on the screen
     while (!Application::quitRequested()) {
         if (!backend()->pumpEvents()) break;
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;
+        // A load happens at the end of a frame: this frame draws the scene it starts in.
+        const std::string drawn = World::current().sceneName();
         World::current().runFrame(dt);
         backend()->present();
+        if (backend()->windowed() && drawn != shown) {
+            shown = drawn;
+            Log::info("First frame shown: " + shown);
+        }
         if (!backend()->windowed()) {
             // Headless without automation: keep to about 60 frames per second.
             std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
