@@ -1,8 +1,20 @@
 // Runs the benchmarks and prints one "name: value unit" line per figure, as scripts/bench
-// promises: the mean time per iteration, and any counters a benchmark reports.
+// promises: the Google benchmarks (mean time per iteration, and their counters), then the
+// hand-measured families of Figures.h.
+//
+//   ds_bench [--filter=REGEX] [--rounds=N] [--list] [Google Benchmark options]
+//
+// --filter runs only the families and Google benchmarks whose names match (a search, not a
+// whole match); --rounds overrides the families' interleaved repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Figures.h"
 
 namespace {
 
@@ -22,12 +34,64 @@ public:
     }
 };
 
+bool takeValue(const std::string& arg, const std::string& flag, std::string& value) {
+    if (arg.rfind(flag + "=", 0) != 0) return false;
+    value = arg.substr(flag.size() + 1);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::string filter;
+    bench::Options options;
+    bool list = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (takeValue(arg, "--filter", value)) {
+            filter = value;
+        } else if (arg == "--filter" && i + 1 < argc) {
+            filter = argv[++i];
+        } else if (takeValue(arg, "--rounds", value)) {
+            options.rounds = std::atoi(value.c_str());
+        } else if (arg == "--list") {
+            list = true;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    std::regex pattern;
+    try {
+        pattern = std::regex(filter.empty() ? "." : filter);
+    } catch (const std::regex_error&) {
+        std::fprintf(stderr, "ds_bench: --filter '%s' is not a regular expression\n", filter.c_str());
+        return 2;
+    }
+
+    std::string googleFilter = "--benchmark_filter=" + (filter.empty() ? std::string(".") : filter);
+    std::string listFlag = "--benchmark_list_tests=true";
+    rest.push_back(googleFilter.data());
+    if (list) rest.push_back(listFlag.data());
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 2;
+
+    if (list) {
+        benchmark::RunSpecifiedBenchmarks();
+        for (const bench::Family& f : bench::families())
+            if (std::regex_search(f.name, pattern)) std::printf("%s\t%s\n", f.name, f.about);
+        return 0;
+    }
+    // (A filter that names only families makes Google Benchmark say, on standard error, that
+    // none of its own matched.)
     LineReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const bench::Family& f : bench::families()) {
+        if (!std::regex_search(f.name, pattern)) continue;
+        f.run(options);
+    }
     return 0;
 }

@@ -47,6 +47,8 @@ public:
     // True when the game closed its output (no more answers will come).
     bool outputClosed(double timeoutSeconds);
     const std::string& logFile() const { return log_; }
+    // The game's process id (-1 when it did not start), for reading its /proc entries.
+    int pid() const { return pid_; }
 
 private:
     bool readLine(std::string& line, double timeoutSeconds);

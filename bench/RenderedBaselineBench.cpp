@@ -1,0 +1,169 @@
+// The game's rendered frames against the bare renderer's: for the menu, the showroom and the
+// two towns at 1280 x 800 and 2400 x 1080, in one window, the two kinds of frame interleaved
+// in short blocks so that the machine's noise falls on both. The baseline issues the game
+// frame's draw calls and triangles (screen quads and particles as two triangles each) and
+// shades as many fragments, counted by the same query around both.
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BareRenderer.h"
+#include "Figures.h"
+#include "ScenePlay.h"
+#include "engine/app/AppRunner.h"
+#include "engine/app/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "support/EngineFixture.h"
+
+namespace bench {
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kBlockSeconds = 0.25;
+
+void gameFrame() {
+    eng::World::current().runFrame(kDt);
+    eng::AppRunner::presentFrame();
+}
+
+// The game frame's counts, averaged over a few frames of play.
+BaselineCounts countGameFrames(FragmentCounter& counter, int frames) {
+    BaselineCounts sum;
+    for (int i = 0; i < frames; ++i) {
+        counter.begin();
+        eng::World::current().runFrame(kDt);
+        sum.fragments += counter.end();
+        const eng::RenderStats& s = eng::RenderSystem::current()->device().stats();
+        sum.drawCalls += s.drawCalls;
+        sum.triangles += s.triangles + 2LL * (s.overlayQuads + s.particles);
+        eng::AppRunner::presentFrame();
+    }
+    return {sum.drawCalls / frames, sum.triangles / frames, sum.fragments / frames};
+}
+
+struct Block {
+    double fps, cpuMs;
+};
+
+template <typename Frame>
+Block timeBlock(Frame&& frame) {
+    glFinish();
+    const double t0 = wallSeconds(), c0 = cpuSeconds();
+    int n = 0;
+    do {
+        frame();
+        ++n;
+    } while (wallSeconds() - t0 < kBlockSeconds);
+    glFinish();
+    const double t = wallSeconds() - t0, c = cpuSeconds() - c0;
+    return {n / t, c * 1000.0 / n};
+}
+
+void measureScreen(const GameScreen& screen, int width, int height, int rounds) {
+    const std::string name =
+        std::string("rendered.") + screen.name + "." + std::to_string(width) + "x" + std::to_string(height);
+    if (!openScreen(screen, &gameFrame, 90)) {
+        skip(name, std::string("scene ") + screen.scene + " did not open as a player finds it");
+        return;
+    }
+    FragmentCounter counter;
+    const BaselineCounts counts = countGameFrames(counter, 8);
+    // The driver counts shaded fragments as it shades them (pixels along a triangle's edges
+    // in whole quads), so the covered area is corrected until the baseline's count matches.
+    BaselineCounts asked = counts;
+    std::unique_ptr<BareRenderer> built;
+    int64_t bareFragments = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        built = std::make_unique<BareRenderer>(width, height, asked);
+        if (!built->ready()) {
+            skip(name, "the bare renderer's shader did not build");
+            return;
+        }
+        counter.begin();
+        built->drawFrame();
+        bareFragments = counter.end();
+        eng::AppRunner::presentFrame();
+        if (std::llabs(bareFragments - counts.fragments) <= counts.fragments / 200 || bareFragments <= 0) break;
+        asked.fragments = std::max<int64_t>(
+            1, std::llround(static_cast<double>(asked.fragments) * static_cast<double>(counts.fragments) /
+                            static_cast<double>(bareFragments)));
+    }
+    BareRenderer& bare = *built;
+
+    auto bareFrame = [&] {
+        bare.drawFrame();
+        eng::AppRunner::presentFrame();
+    };
+    std::vector<double> gameFps, bareFps, ratio, gameCpu, bareCpu;
+    for (int r = 0; r < rounds; ++r) {
+        Block g{}, b{};
+        if (r % 2 == 0) {
+            g = timeBlock(gameFrame);
+            b = timeBlock(bareFrame);
+        } else {
+            b = timeBlock(bareFrame);
+            g = timeBlock(gameFrame);
+        }
+        gameFps.push_back(g.fps);
+        bareFps.push_back(b.fps);
+        ratio.push_back(g.fps / b.fps);
+        gameCpu.push_back(g.cpuMs);
+        bareCpu.push_back(b.cpuMs);
+    }
+    report(name + ".game_fps", median(gameFps), "fps");
+    report(name + ".baseline_fps", median(bareFps), "fps");
+    report(name + ".ratio", median(ratio), "x");
+    report(name + ".game_cpu_per_frame", median(gameCpu), "ms");
+    report(name + ".baseline_cpu_per_frame", median(bareCpu), "ms");
+    report(name + ".draw_calls", counts.drawCalls, "calls");
+    report(name + ".triangles", static_cast<double>(counts.triangles), "triangles");
+    report(name + ".fragments", static_cast<double>(counts.fragments), counter.kind());
+    report(name + ".baseline_fragments", static_cast<double>(bareFragments), counter.kind());
+}
+
+void runRendered(const Options& options) {
+    if (!std::getenv("DISPLAY")) {
+        skip("rendered", "no DISPLAY");
+        return;
+    }
+    const int rounds = options.rounds > 0 ? options.rounds : 8;
+    const int sizes[][2] = {{1280, 800}, {2400, 1080}};
+    for (const auto& size : sizes) {
+        const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        test::TempDir data;
+        eng::AppRunner::BootOptions boot;
+        boot.dataDir = data.path();
+        boot.headless = false;
+        boot.width = size[0];
+        boot.height = size[1];
+        std::string error;
+        if (!eng::AppRunner::boot(boot, &test::registerEverything, error) || eng::Application::headless) {
+            skip("rendered." + label, error.empty() ? "no window" : error);
+            eng::AppRunner::shutdown();
+            continue;
+        }
+        if (eng::Screen::width != size[0] || eng::Screen::height != size[1]) {
+            skip("rendered." + label, "the window opened at " + std::to_string(eng::Screen::width) + "x" +
+                                          std::to_string(eng::Screen::height));
+        } else {
+            for (const GameScreen& s : {kMenu, kShowroom, kLevel1, kLevel2}) measureScreen(s, size[0], size[1], rounds);
+        }
+        eng::AppRunner::shutdown();
+    }
+}
+
+const bool registered = addFamily({"rendered",
+                                   "menu, showroom, level 1 and 2 at 1280x800 and 2400x1080: the game's frames "
+                                   "against a bare renderer's with the same draw calls, triangles and fragments",
+                                   &runRendered});
+
+}  // namespace
+
+}  // namespace bench
