@@ -13,6 +13,7 @@ struct State {
     std::mutex mutex;  // models may be built on loader threads
     std::map<std::string, MeshData, std::less<>> defined;
     std::map<std::string, MeshData, std::less<>> primitives;
+    std::map<std::string, unsigned, std::less<>> revisions;
     unsigned version = 1;
 };
 
@@ -49,7 +50,23 @@ void MeshLibrary::define(const std::string& name, MeshData mesh) {
     State& s = st();
     std::lock_guard lock(s.mutex);
     s.defined[name] = std::move(mesh);
-    ++s.version;
+    s.revisions[name] = ++s.version;
+}
+
+void MeshLibrary::forget(std::string_view name) {
+    State& s = st();
+    std::lock_guard lock(s.mutex);
+    auto it = s.defined.find(name);
+    if (it == s.defined.end()) return;
+    s.revisions[it->first] = ++s.version;
+    s.defined.erase(it);
+}
+
+unsigned MeshLibrary::revision(std::string_view name) {
+    State& s = st();
+    std::lock_guard lock(s.mutex);
+    auto it = s.revisions.find(name);
+    return it == s.revisions.end() ? 0 : it->second;
 }
 
 const MeshData* MeshLibrary::find(std::string_view name) {
@@ -71,8 +88,9 @@ unsigned MeshLibrary::version() {
 void MeshLibrary::clearDefined() {
     State& s = st();
     std::lock_guard lock(s.mutex);
-    s.defined.clear();
     ++s.version;
+    for (auto& [name, mesh] : s.defined) s.revisions[name] = s.version;
+    s.defined.clear();
 }
 
 }  // namespace eng

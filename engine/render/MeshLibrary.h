@@ -15,8 +15,13 @@ public:
     static void define(const std::string& name, MeshData mesh);
     // Null when the name is neither defined nor a primitive.
     static const MeshData* find(std::string_view name);
-    // Bumped by every define, so caches of device meshes know to look again.
+    // Bumped by every define and forget, so caches of device meshes know to look again.
     static unsigned version();
+    // The version at which this name was last defined or forgotten (0: never), so a cache
+    // refreshes only the meshes that changed.
+    static unsigned revision(std::string_view name);
+    // Forgets one defined mesh (a scene's own, when the scene goes).
+    static void forget(std::string_view name);
     // Forgets every defined mesh (primitives stay).
     static void clearDefined();
 };

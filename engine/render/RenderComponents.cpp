@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/render/BakedGround.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +15,7 @@ void registerRenderComponents() {
     registerComponent<MeshRenderer>("MeshRenderer");
     registerComponent<Light>("Light");
     registerComponent<ParticleSystem>("ParticleSystem");
+    registerComponent<BakedGround>("BakedGround");
 }
 
 }  // namespace eng

@@ -147,17 +147,28 @@ void RenderSystem::collectScene() {
 void RenderSystem::render() {
     if (MeshLibrary::version() != meshLibraryVersion_) {
         // Named meshes were (re)defined: refresh what the device holds and re-resolve.
+        // Only the names defined or forgotten since are sent again.
         meshLibraryVersion_ = MeshLibrary::version();
-        for (auto& [name, entry] : meshes_) {
-            const MeshData* data = MeshLibrary::find(name);
-            if (data && entry.id)
-                device_->updateMesh(entry.id, *data);
-            else if (data)
-                entry.id = device_->createMesh(*data);
-            else if (entry.id) {
-                device_->destroyMesh(entry.id);
-                entry.id = 0;
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            MeshEntry& entry = it->second;
+            const unsigned revision = MeshLibrary::revision(it->first);
+            if (revision == entry.version) {
+                ++it;
+                continue;
             }
+            entry.version = revision;
+            const MeshData* data = MeshLibrary::find(it->first);
+            if (data && entry.id) {
+                device_->updateMesh(entry.id, *data);
+            } else if (data) {
+                entry.id = device_->createMesh(*data);
+            } else {
+                // A scene's own mesh that went with it: its device copy goes too.
+                if (entry.id) device_->destroyMesh(entry.id);
+                it = meshes_.erase(it);
+                continue;
+            }
+            ++it;
         }
         ++serial_;
     }
@@ -255,6 +266,7 @@ MeshId RenderSystem::meshFor(const std::string& name) {
     auto it = meshes_.find(name);
     if (it != meshes_.end()) return it->second.id;
     MeshEntry entry;
+    entry.version = MeshLibrary::revision(name);
     if (const MeshData* data = MeshLibrary::find(name)) {
         entry.id = device_->createMesh(*data);
     } else if (!warnedMeshes_[name]) {

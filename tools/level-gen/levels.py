@@ -111,7 +111,9 @@ def scene(town, start, start_yaw, routes, triggers, walkers, help_panel):
     screen, refs = hud.build(help_panel)
     objects = game_objects(start, start_yaw, help_panel, refs)
     objects += screen
-    objects.append(obj("Town", children=town.static))
+    # The flat layers (ground, roads, pavements, lawns, markings) are drawn as one baked
+    # ground when the scene starts, so no point of it is shaded twice.
+    objects.append(obj("Town", components=[comp("BakedGround")], children=town.static))
     objects += town.props
     objects.append(obj("Routes", children=routes))
     objects.append(obj("Triggers", children=triggers))
