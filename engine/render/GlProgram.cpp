@@ -56,6 +56,11 @@ bool GlProgram::build(const char* vertexSource, const char* fragmentSource, cons
     glBindAttribLocation(program_, 1, "aNormal");
     glBindAttribLocation(program_, 2, "aUv");
     glBindAttribLocation(program_, 3, "aColour");
+    // Per-instance attributes of the mesh shader (a mat4 takes four locations, a mat3 three).
+    glBindAttribLocation(program_, 4, "iModel");
+    glBindAttribLocation(program_, 8, "iNormalMatrix");
+    glBindAttribLocation(program_, 11, "iColour");
+    glBindAttribLocation(program_, 12, "iUvTransform");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);

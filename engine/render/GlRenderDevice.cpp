@@ -3,6 +3,7 @@
 //   creation   context checks, shaders and the sprite buffers
 //   resources  textures, render targets, meshes
 //   cameras    frame start, camera passes, mesh and particle draws, the sorted draw list
+//              (opaque meshes of one mesh and material drawn as instances of one draw)
 //   overlay    screen quads, frame end, read-back
 
 #include "engine/render/GlRenderDevice.h"
@@ -59,7 +60,18 @@ struct MeshSlot {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
+    glm::vec4 sphere{0};  // bounding sphere in the mesh's space: centre, radius
 };
+
+// What one instance of a mesh draw carries (the mesh shader's i* attributes).
+struct Instance {
+    glm::mat4 model;
+    glm::vec3 normalMatrix[3];
+    glm::vec4 colour;
+    glm::vec4 uvTransform;
+};
+static_assert(sizeof(Instance) == 132);
+constexpr GLuint kInstanceAttribute = 4;  // iModel 4-7, iNormalMatrix 8-10, iColour 11, iUvTransform 12
 
 struct TargetSlot {
     GLuint fbo = 0, depth = 0;
@@ -77,12 +89,37 @@ struct DrawMaterial {
 };
 
 struct DrawItem {
-    uint64_t key;
-    float depth;
-    uint32_t mesh;  // slot index
+    float depth;     // camera space z of the mesh's centre (negative in front)
+    float distance;  // how far its far side lies: the ground, big and under everything, goes last
+    uint32_t mesh;   // slot index
+    bool mirrored;   // the model matrix turns the winding round
     glm::mat4 model;
     DrawMaterial material;
 };
+
+// Opaque meshes that draw alike: one mesh, one shader, one texture, one culling and the same
+// uniforms beyond colour and texture placement (which ride with each instance).
+bool sameDraw(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material.variant == b.material.variant && a.material.texture == b.material.texture &&
+           a.material.reflection == b.material.reflection && a.material.doubleSided == b.material.doubleSided &&
+           a.mirrored == b.mirrored &&
+           std::memcmp(a.material.uniforms.data() + 8, b.material.uniforms.data() + 8,
+                       sizeof(float) * (a.material.uniforms.size() - 8)) == 0;
+}
+
+// Orders opaque meshes so that the alike sit together, nearest first.
+bool drawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.material.variant != b.material.variant) return a.material.variant < b.material.variant;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.material.texture != b.material.texture) return a.material.texture < b.material.texture;
+    if (a.material.reflection != b.material.reflection) return a.material.reflection < b.material.reflection;
+    if (a.material.doubleSided != b.material.doubleSided) return a.material.doubleSided < b.material.doubleSided;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    const int c = std::memcmp(a.material.uniforms.data() + 8, b.material.uniforms.data() + 8,
+                              sizeof(float) * (a.material.uniforms.size() - 8));
+    if (c != 0) return c < 0;
+    return a.distance < b.distance;
+}
 
 struct Batch {
     GLuint texture;
@@ -98,8 +135,8 @@ struct GlRenderDevice::Impl {
     GlProgram mesh[kVariantCount];
     GlProgram sky, sprite;
     GLuint emptyVao = 0, white = 0;
-    GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0;
-    size_t particleCapacity = 0, overlayCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
+    size_t particleCapacity = 0, overlayCapacity = 0, instanceCapacity = 0;
 
     std::vector<TextureSlot> textures;  // id - 1; name 0 once destroyed
     std::vector<MeshSlot> meshes;
@@ -118,6 +155,13 @@ struct GlRenderDevice::Impl {
     int directionalCount = 0;
     std::vector<DrawItem> opaque, transparent;
     std::vector<uint32_t> order;
+    struct MeshRun {
+        uint32_t first, count;  // into `order`
+        float distance;         // of its nearest instance
+    };
+    std::vector<MeshRun> runs;
+    std::vector<uint32_t> transparentOrder;
+    std::vector<Instance> instances;
     std::vector<SpriteVertex> particleVerts, overlayVerts;
     std::vector<Batch> particleBatches, overlayBatches;
 
@@ -238,6 +282,32 @@ struct GlRenderDevice::Impl {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytesNeeded), verts.data());
     }
 
+    // Streams the camera's instances once; draws then point their meshes into it.
+    void uploadInstances() {
+        if (instances.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t bytesNeeded = instances.size() * sizeof(Instance);
+        if (bytesNeeded > instanceCapacity) instanceCapacity = std::max(bytesNeeded, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytesNeeded), instances.data());
+    }
+    // Points the bound mesh's instance attributes at instance `first` of the stream.
+    void pointInstances(uint32_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(kInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, colour)));
+        glVertexAttribPointer(kInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, uvTransform)));
+    }
+
     static void addQuad(std::vector<SpriteVertex>& v, std::vector<Batch>& batches, GLuint texture, int blendMode,
                         const SpriteVertex corners[4]) {
         if (batches.empty() || batches.back().texture != texture || batches.back().blend != blendMode)
@@ -287,8 +357,8 @@ GlRenderDevice::~GlRenderDevice() {
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
-    GLuint buffers[] = {d.particleVbo, d.overlayVbo};
-    glDeleteBuffers(2, buffers);
+    GLuint buffers[] = {d.particleVbo, d.overlayVbo, d.instanceVbo};
+    glDeleteBuffers(3, buffers);
     GLuint vaos[] = {d.emptyVao, d.particleVao, d.overlayVao};
     glDeleteVertexArrays(3, vaos);
     if (d.white) glDeleteTextures(1, &d.white);
@@ -317,6 +387,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
     glGenVertexArrays(1, &d.emptyVao);
     d.particleVao = makeSpriteVao(d.particleVbo);
     d.overlayVao = makeSpriteVao(d.overlayVbo);
+    glGenBuffers(1, &d.instanceVbo);
     glGenTextures(1, &d.white);
     glBindTexture(GL_TEXTURE_2D, d.white);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -328,6 +399,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
     d.opaque.reserve(1024);
     d.transparent.reserve(256);
     d.order.reserve(1024);
+    d.instances.reserve(1024);
     return device;
 }
 
@@ -487,6 +559,11 @@ MeshId GlRenderDevice::createMesh(const MeshData& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    d.pointInstances(0);
     d.meshes.push_back(slot);
     auto id = static_cast<MeshId>(d.meshes.size());
     updateMesh(id, mesh);
@@ -513,6 +590,8 @@ bool GlRenderDevice::updateMesh(MeshId id, const MeshData& mesh) {
         slot.indexType = GL_UNSIGNED_INT;
     }
     slot.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const Bounds b = mesh.bounds();
+    slot.sphere = glm::vec4(b.centre(), glm::length(b.size()) * 0.5f);
     return true;
 }
 
@@ -688,11 +767,12 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
         }
     }
     item.depth = (d.camera.worldToCamera * model[3]).z;
-    // Opaque order: shader, then near to far (software rasterisers skip shading hidden pixels
-    // only when the nearer surface came first), then texture.
-    auto bucket = static_cast<uint64_t>(std::clamp(-item.depth * 16.0f, 0.0f, 65535.0f));
-    item.key = (static_cast<uint64_t>(m.variant) << 62) | (bucket << 46) |
-               (static_cast<uint64_t>(m.texture & 0x3FFF) << 32) | item.mesh;
+    const glm::vec4& sphere = d.meshes[item.mesh].sphere;
+    const float centre = (d.camera.worldToCamera * (model * glm::vec4(glm::vec3(sphere), 1))).z;
+    const float scale = std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    item.distance = -centre + sphere.w * scale;
+    item.mirrored = glm::determinant(glm::mat3(model)) < 0;
 }
 
 void GlRenderDevice::drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) {
@@ -727,7 +807,8 @@ void GlRenderDevice::endCamera() {
     d.inCamera = false;
     bool baseClockwise = !d.camera.invertCulling;
 
-    auto draw = [&](const DrawItem& item) {
+    // A run of instances of one mesh with the material of `item`, from instance `first`.
+    auto draw = [&](const DrawItem& item, uint32_t first, uint32_t count) {
         GlProgram& prog = d.mesh[item.material.variant];
         d.useProgram(prog.id());
         if (prog.cameraSerial != d.cameraSerial) {
@@ -748,12 +829,13 @@ void GlRenderDevice::endCamera() {
                 }
             }
         }
+        // Colour and texture placement (the first eight) travel with the instances.
         const auto& u = item.material.uniforms;
-        if (!prog.materialValid || std::memcmp(prog.lastMaterial.data(), u.data(), sizeof(float) * u.size()) != 0) {
+        constexpr size_t kShared = 8;
+        if (!prog.materialValid || std::memcmp(prog.lastMaterial.data() + kShared, u.data() + kShared,
+                                               sizeof(float) * (u.size() - kShared)) != 0) {
             prog.materialValid = true;
             prog.lastMaterial = u;
-            glUniform4fv(prog.location(GlUniform::Colour), 1, &u[0]);
-            glUniform4fv(prog.location(GlUniform::UvTransform), 1, &u[4]);
             glUniform4fv(prog.location(GlUniform::Emission), 1, &u[8]);
             if (prog.location(GlUniform::Specular) >= 0) glUniform4fv(prog.location(GlUniform::Specular), 1, &u[12]);
             if (prog.location(GlUniform::Reflection) >= 0) {
@@ -763,28 +845,66 @@ void GlRenderDevice::endCamera() {
         }
         d.bindTexture(0, item.material.texture);
         if (item.material.reflection) d.bindTexture(1, item.material.reflection);
-        float det = glm::determinant(glm::mat3(item.model));
-        d.setCull(!item.material.doubleSided, det < 0 ? !baseClockwise : baseClockwise);
-        glUniformMatrix4fv(prog.location(GlUniform::Model), 1, GL_FALSE, glm::value_ptr(item.model));
-        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix3fv(prog.location(GlUniform::NormalMatrix), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        d.setCull(!item.material.doubleSided, item.mirrored ? !baseClockwise : baseClockwise);
         const MeshSlot& mesh = d.meshes[item.mesh];
         d.bindVao(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
+        d.pointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
-        ++stats_.meshes;
-        stats_.triangles += mesh.indexCount / 3;
+        stats_.meshes += static_cast<int>(count);
+        stats_.triangles += mesh.indexCount / 3 * static_cast<int>(count);
+    };
+    auto addInstance = [&](const DrawItem& item) {
+        Instance& in = d.instances.emplace_back();
+        in.model = item.model;
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        for (int c = 0; c < 3; ++c) in.normalMatrix[c] = normalMatrix[c];
+        const auto& u = item.material.uniforms;
+        in.colour = glm::vec4(u[0], u[1], u[2], u[3]);
+        in.uvTransform = glm::vec4(u[4], u[5], u[6], u[7]);
     };
     for (GlProgram& p : d.mesh) p.materialValid = false;
 
-    // Opaque: grouped by shader, near to far.
+    // Opaque: meshes drawn alike become one draw of instances, nearest first; the draws go
+    // by shader, then nearest first (software rasterisers skip shading hidden pixels only
+    // when the nearer surface came first).
     d.order.resize(d.opaque.size());
     for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
     std::sort(d.order.begin(), d.order.end(),
-              [&](uint32_t a, uint32_t b) { return d.opaque[a].key < d.opaque[b].key; });
+              [&](uint32_t a, uint32_t b) { return drawsBefore(d.opaque[a], d.opaque[b]); });
+    d.runs.clear();
+    for (uint32_t k = 0; k < d.order.size(); ++k) {
+        const DrawItem& item = d.opaque[d.order[k]];
+        if (d.runs.empty() || !sameDraw(d.opaque[d.order[d.runs.back().first]], item))
+            d.runs.push_back({k, 0, item.distance});
+        ++d.runs.back().count;
+    }
+    std::stable_sort(d.runs.begin(), d.runs.end(), [&](const Impl::MeshRun& a, const Impl::MeshRun& b) {
+        const Variant va = d.opaque[d.order[a.first]].material.variant;
+        const Variant vb = d.opaque[d.order[b.first]].material.variant;
+        return va != vb ? va < vb : a.distance < b.distance;
+    });
+    // Transparent meshes, back to front, one instance each.
+    d.transparentOrder.resize(d.transparent.size());
+    if (!d.transparent.empty()) {
+        for (uint32_t i = 0; i < d.transparentOrder.size(); ++i) d.transparentOrder[i] = i;
+        // Camera space looks down -z: the most negative depth is the farthest, drawn first.
+        std::stable_sort(d.transparentOrder.begin(), d.transparentOrder.end(),
+                         [&](uint32_t a, uint32_t b) { return d.transparent[a].depth < d.transparent[b].depth; });
+    }
+    d.instances.clear();
+    for (const Impl::MeshRun& run : d.runs)
+        for (uint32_t k = run.first; k < run.first + run.count; ++k) addInstance(d.opaque[d.order[k]]);
+    for (uint32_t i : d.transparentOrder) addInstance(d.transparent[i]);
+    d.uploadInstances();
+
     d.setBlend(kBlendNone);
     d.setDepth(true, true);
-    for (uint32_t i : d.order) draw(d.opaque[i]);
+    uint32_t next = 0;
+    for (const Impl::MeshRun& run : d.runs) {
+        draw(d.opaque[d.order[run.first]], next, run.count);
+        next += run.count;
+    }
 
     // The sky fills only what opaque meshes left at the far plane.
     if (d.camera.clearMode == ClearMode::Skybox) {
@@ -803,14 +923,9 @@ void GlRenderDevice::endCamera() {
     }
 
     if (!d.transparent.empty()) {
-        d.order.resize(d.transparent.size());
-        for (uint32_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
-        // Camera space looks down -z: the most negative depth is the farthest, drawn first.
-        std::stable_sort(d.order.begin(), d.order.end(),
-                         [&](uint32_t a, uint32_t b) { return d.transparent[a].depth < d.transparent[b].depth; });
         d.setBlend(kBlendAlpha);
         d.setDepth(true, false);
-        for (uint32_t i : d.order) draw(d.transparent[i]);
+        for (uint32_t i : d.transparentOrder) draw(d.transparent[i], next++, 1);
     }
 
     if (!d.particleBatches.empty()) {

@@ -1,5 +1,7 @@
 // GLSL of the GL device. The mesh shader is compiled once per variant (LIT, REFLECTIVE or
-// neither for unlit) so no draw pays for branches it does not use.
+// neither for unlit) so no draw pays for branches it does not use. Meshes are drawn as
+// instances: where each stands, how its normals turn, its tint and its texture placement come
+// per instance (the i* attributes), so one draw can place a mesh many times.
 #pragma once
 
 namespace eng::glsl {
@@ -9,14 +11,19 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColour;
-uniform mat4 uModel;
+in mat4 iModel;
+in mat3 iNormalMatrix;
+in vec4 iColour;
+in vec4 iUvTransform;
+#define uModel iModel
+#define uNormalMatrix iNormalMatrix
+#define uUvTransform iUvTransform
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+flat out vec4 vTint;
 #ifdef LIT
 // Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
 // shaders do: the town's flat faces look the same and software rasterisers run much faster.
@@ -35,6 +42,7 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
     vColour = aColour;
+    vTint = iColour;
 #ifdef LIT
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - world.xyz);
@@ -63,8 +71,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+flat in vec4 vTint;
+#define uColour vTint
 uniform sampler2D uMainTex;
-uniform vec4 uColour;
 uniform vec4 uEmission;      // rgb emission, a = alpha multiplier
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // rgb colour, a density

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -215,6 +216,66 @@ TEST_F(GlRenderDeviceTest, TextAndSkyDraw) {
             if (shot.at(x, y).r > 240 && shot.at(x, y).g > 240) ++white;
     EXPECT_GT(white, 20);
     EXPECT_GT(device_->stats().overlayQuads, 0);
+}
+
+// Meshes drawn alike (one mesh, one texture, one culling) go to the GPU as one draw of
+// instances; each still stands where its own matrix puts it, in its own colour, and one
+// that moves between frames (a prop that was hit) is drawn where it went.
+TEST_F(GlRenderDeviceTest, AlikeMeshesAreOneDrawAndEachKeepsItsPlaceAndColour) {
+    MeshId cube = device_->createMesh(MeshFactory::cube());
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    const Image white(4, 4, glm::u8vec4(255));
+    const TextureId picture = device_->createTexture(white);
+    struct Prop {
+        MeshId mesh;
+        glm::vec3 at;
+        glm::vec4 colour;
+        TextureId texture;
+        bool mirrored;
+    };
+    const glm::vec4 green{0, 1, 0, 1}, yellow{1, 1, 0, 1}, white4{1, 1, 1, 1};
+    std::vector<Prop> props = {
+        {cube, {-1.1f, 0.6f, 0}, kRed, 0, false},  {cube, {0, 0.6f, 0}, green, 0, false},
+        {cube, {1.1f, 0.6f, 0}, yellow, 0, false}, {cube, {-1.1f, -0.6f, 0}, white4, picture, false},
+        {cube, {0, -0.6f, 0}, green, 0, true},     {quad, {1.1f, -0.6f, 0}, kRed, 0, false},
+    };
+    const int expectedDraws = 4;  // plain cubes; the textured one; the mirrored one; the quad
+    glm::ivec2 px = window_->drawableSize();
+    const CameraDesc cam = camera();
+    auto pixelOf = [&](const glm::vec3& p) {
+        glm::vec4 clip = cam.projection * cam.worldToCamera * glm::vec4(p, 1);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        // readPixels rows run top first.
+        return glm::ivec2((ndc.x * 0.5f + 0.5f) * px.x, (0.5f - ndc.y * 0.5f) * px.y);
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame == 1) props[1].at = {0, 1.35f, 0};  // knocked up and out of its row
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(cam);
+        for (const Prop& p : props) {
+            Material m;
+            m.colour = p.colour;
+            m.unlit = true;
+            m.mainTexture = p.texture;
+            glm::mat4 model = glm::translate(glm::mat4(1), p.at) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+            if (p.mirrored) model = model * glm::scale(glm::mat4(1), {-1, 1, 1});
+            device_->drawMesh(p.mesh, model, m);
+        }
+        device_->endCamera();
+        Image shot = finish();
+        for (const Prop& p : props) {
+            const glm::ivec2 at = pixelOf(p.at);
+            EXPECT_TRUE(near(shot.at(at.x, at.y), p.colour))
+                << "frame " << frame << ", prop at " << p.at.x << " " << p.at.y;
+        }
+        if (frame == 1) {
+            const glm::ivec2 left = pixelOf({0, 0.6f, 0});
+            EXPECT_TRUE(near(shot.at(left.x, left.y), kBlue)) << "the moved prop is not drawn where it was";
+        }
+        EXPECT_EQ(device_->stats().meshes, static_cast<int>(props.size()));
+        EXPECT_EQ(device_->stats().drawCalls, expectedDraws);
+        EXPECT_EQ(device_->stats().triangles, 5 * 12 + 2);
+    }
 }
 
 }  // namespace
