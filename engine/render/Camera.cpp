@@ -134,6 +134,8 @@ void RenderTexture::OnDestroy() { Release(); }
 void RenderTexture::Reflect(ClassBuilder<RenderTexture>& c) {
     c.field("width", &RenderTexture::width);
     c.field("height", &RenderTexture::height);
+    c.field("depth", &RenderTexture::depth);
+    c.field("isPowerOfTwo", &RenderTexture::isPowerOfTwo);
     c.method("Release", &RenderTexture::Release);
 }
 

@@ -61,6 +61,9 @@ private:
 class RenderTexture : public Component {
 public:
     int width = 256, height = 256;
+    int depth = 24;  // bits of the depth buffer: 16 or 24
+    // Kept for scenes that say so; every size is allowed, this only records the intent.
+    bool isPowerOfTwo = false;
     static void Reflect(ClassBuilder<RenderTexture>& c);
     RenderTargetId targetId() const { return target_; }
     void setTarget(RenderTargetId id) { target_ = id; }
@@ -75,6 +78,7 @@ private:
     RenderTargetId target_ = 0;
     unsigned generation_ = 0;  // which render system's device the target belongs to
     glm::ivec2 madeSize_{0};
+    int madeDepth_ = 0;
 };
 
 }  // namespace eng

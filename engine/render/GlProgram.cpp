@@ -9,7 +9,7 @@ constexpr const char* kUniformNames[] = {
     "uModel",    "uViewProj", "uNormalMatrix",  "uUvTransform", "uColour",           "uEmission",
     "uSpecular", "uAmbient",  "uLightCount",    "uLightPos",    "uLightColour",      "uCameraPos",
     "uFog",      "uMainTex",  "uReflectionTex", "uProjMatrix",  "uReflection",       "uInvViewProj",
-    "uZenith",   "uHorizon",  "uGround",        "uScreen",      "uDirectionalCount",
+    "uZenith",   "uHorizon",  "uGround",        "uScreen",      "uDirectionalCount", "uShore",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(GlUniform::Count));
 

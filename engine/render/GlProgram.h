@@ -30,6 +30,7 @@ enum class GlUniform {
     Ground,
     Screen,
     DirectionalCount,
+    Shore,
     Count
 };
 
@@ -49,7 +50,7 @@ public:
     // so a run of draws uploads each only once.
     unsigned cameraSerial = 0;
     bool materialValid = false;
-    alignas(16) std::array<float, 32> lastMaterial{};
+    alignas(16) std::array<float, 36> lastMaterial{};
 
 private:
     unsigned program_ = 0;

@@ -31,7 +31,7 @@ namespace {
 
 // ---- state -----------------------------------------------------------------------------
 
-enum Variant : uint8_t { kLit, kUnlit, kReflective, kVariantCount };
+enum Variant : uint8_t { kLit, kUnlit, kReflective, kWater, kWaterReflective, kVariantCount };
 enum Blend : int { kBlendNone, kBlendAlpha, kBlendAdditive };
 
 struct MeshVertex {
@@ -81,7 +81,8 @@ struct TargetSlot {
 
 // Material uniforms in one block so "same as the last draw" is a memcmp.
 struct DrawMaterial {
-    std::array<float, 32> uniforms;  // colour, uv transform, emission + alpha, specular/refl, proj matrix
+    // colour, uv transform, emission + alpha, specular/refl, proj matrix, shore
+    std::array<float, 36> uniforms;
     GLuint texture;
     GLuint reflection;
     Variant variant;
@@ -372,7 +373,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     Impl& d = *device->impl_;
     std::string why;
-    const char* defines[kVariantCount] = {"#define LIT\n", "", "#define LIT\n#define REFLECTIVE\n"};
+    const char* defines[kVariantCount] = {"#define LIT\n", "", "#define LIT\n#define REFLECTIVE\n",
+                                          "#define LIT\n#define WATER\n",
+                                          "#define LIT\n#define WATER\n#define REFLECTIVE\n"};
     for (int v = 0; v < kVariantCount; ++v) {
         if (!d.mesh[v].build(glsl::kMeshVertex, glsl::kMeshFragment, defines[v], &why)) {
             if (error) *error = "mesh shader: " + why;
@@ -457,7 +460,7 @@ glm::ivec2 GlRenderDevice::textureSize(TextureId id) const {
     return t ? t->size : glm::ivec2(0);
 }
 
-RenderTargetId GlRenderDevice::createRenderTarget(int width, int height) {
+RenderTargetId GlRenderDevice::createRenderTarget(int width, int height, int depthBits) {
     Impl& d = *impl_;
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
     TargetSlot target;
@@ -473,7 +476,8 @@ RenderTargetId GlRenderDevice::createRenderTarget(int width, int height) {
     colour.size = target.size;
     glGenRenderbuffers(1, &target.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width,
+                          height);
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.name, 0);
@@ -726,7 +730,10 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
     if (!d.inCamera || mesh == 0 || mesh > d.meshes.size() || !d.meshes[mesh - 1].vao) return;
     if (d.meshes[mesh - 1].indexCount == 0) return;
 
-    bool transparent = material.transparent;
+    // The water shader's levels 150 and 250 are its blended variants.
+    const bool water = material.program == ShaderProgram::Water;
+    const int lod = material.shaderLod;
+    bool transparent = water ? (lod >= 250 || (lod >= 150 && lod < 200)) : material.transparent;
     std::vector<DrawItem>& queue = transparent ? d.transparent : d.opaque;
     DrawItem& item = queue.emplace_back();
     item.mesh = mesh - 1;
@@ -751,15 +758,16 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
          material.getFloat("_ReflectionIntensity", 0.5f),
          material.doubleSided ? 1.0f : 0.0f};
     std::fill(u.begin() + 16, u.end(), 0.0f);
+    if (water) u[32] = material.getFloat("_ShoreLineIntensity", 4.8f);
     m.texture = d.textureName(material.mainTexture);
     m.reflection = 0;
-    m.variant = material.unlit ? kUnlit : kLit;
+    m.variant = water ? kWater : material.unlit ? kUnlit : kLit;
     m.doubleSided = material.doubleSided;
     if (material.shaderLod >= 200) {
         auto t = material.textures.find("_ReflectionTex");
         // A camera drawing into the reflection texture cannot also sample it.
         if (t != material.textures.end() && d.texture(t->second) && d.textureName(t->second) != d.targetColour) {
-            m.variant = kReflective;
+            m.variant = water ? kWaterReflective : kReflective;
             m.reflection = d.textureName(t->second);
             auto p = material.matrices.find("_ProjMatrix");
             glm::mat4 proj = p != material.matrices.end() ? p->second : glm::mat4(1);
@@ -842,6 +850,7 @@ void GlRenderDevice::endCamera() {
                 glUniform1f(prog.location(GlUniform::Reflection), u[14]);
                 glUniformMatrix4fv(prog.location(GlUniform::ProjMatrix), 1, GL_FALSE, &u[16]);
             }
+            if (prog.location(GlUniform::Shore) >= 0) glUniform1f(prog.location(GlUniform::Shore), u[32]);
         }
         d.bindTexture(0, item.material.texture);
         if (item.material.reflection) d.bindTexture(1, item.material.reflection);

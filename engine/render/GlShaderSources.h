@@ -1,7 +1,8 @@
 // GLSL of the GL device. The mesh shader is compiled once per variant (LIT, REFLECTIVE or
-// neither for unlit) so no draw pays for branches it does not use. Meshes are drawn as
-// instances: where each stands, how its normals turn, its tint and its texture placement come
-// per instance (the i* attributes), so one draw can place a mesh many times.
+// neither for unlit; WATER, with or without REFLECTIVE, for the water shader) so no draw
+// pays for branches it does not use. Meshes are drawn as instances: where each stands, how its
+// normals turn, its tint and its texture placement come per instance (the i* attributes), so
+// one draw can place a mesh many times.
 #pragma once
 
 namespace eng::glsl {
@@ -24,6 +25,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 flat out vec4 vTint;
+#ifdef WATER
+// "_ProjMatrix" of the water ends in a scale by the inverse of the water object's scale, so
+// it takes the world position times that scale.
+out vec3 vMirror;
+#endif
 #ifdef LIT
 // Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
 // shaders do: the town's flat faces look the same and software rasterisers run much faster.
@@ -43,6 +49,9 @@ void main() {
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
     vColour = aColour;
     vTint = iColour;
+#ifdef WATER
+    vMirror = world.xyz * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+#endif
 #ifdef LIT
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - world.xyz);
@@ -91,9 +100,20 @@ uniform sampler2D uReflectionTex;
 uniform mat4 uProjMatrix;
 uniform float uReflection;
 #endif
+#ifdef WATER
+in vec3 vMirror;
+uniform float uShore;
+#endif
 out vec4 fragColour;
 void main() {
+#ifdef WATER
+    // Water meshes carry the shore in their vertex alpha: 0 where the water meets land.
+    vec4 ripple = texture(uMainTex, vUv);
+    vec4 base = ripple * uColour * vec4(vColour.rgb, 1.0);
+    float shore = 1.0 - vColour.a;
+#else
     vec4 base = texture(uMainTex, vUv) * uColour * vColour;
+#endif
     vec3 c = base.rgb;
 #ifdef LIT
     vec3 diffuse = vDiffuse;
@@ -119,9 +139,22 @@ void main() {
     c = c * diffuse + specularSum;
 #endif
 #ifdef REFLECTIVE
+#ifdef WATER
+    vec4 p = uProjMatrix * vec4(vMirror, 1.0);
+    // The ripples of the scrolling texture shake the mirrored picture a little.
+    vec2 at = p.xy / p.w + (ripple.rg - 0.5) * 0.015;
+#else
     vec4 p = uProjMatrix * vec4(vWorld, 1.0);
-    vec3 reflected = texture(uReflectionTex, p.xy / p.w).rgb;
+    vec2 at = p.xy / p.w;
+#endif
+    vec3 reflected = texture(uReflectionTex, at).rgb;
     c = mix(c, reflected, uReflection);
+#endif
+#ifdef WATER
+    // Foam along the shore line, broken up by the ripples.
+    float foam = shore * shore * uShore * (0.1 + 0.06 * ripple.g);
+    c += vec3(foam);
+    base.a = mix(base.a, 1.0, clamp(foam, 0.0, 1.0));
 #endif
     c += uEmission.rgb;
     // Exponential-squared fog through a rational stand-in for exp(-x), cheaper per pixel.

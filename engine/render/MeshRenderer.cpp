@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Shader.h"
 
 namespace eng {
 
@@ -14,7 +15,9 @@ const Material& MeshRenderer::materialForDraw(TextureId mainTexture) {
     m.unlit = unlit;
     m.transparent = transparent;
     m.emission = emission;
-    m.shaderLod = shaderLod;
+    const Shader* s = Shader::Find(shader);
+    m.program = s ? s->program() : ShaderProgram::Standard;
+    m.shaderLod = s ? s->lodFor(shaderLod) : shaderLod;
     return m;
 }
 
@@ -28,6 +31,7 @@ void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>& c) {
     c.field("transparent", &MeshRenderer::transparent);
     c.field("emission", &MeshRenderer::emission);
     c.field("shaderLod", &MeshRenderer::shaderLod);
+    c.field("shader", &MeshRenderer::shader);
 }
 
 LightDesc Light::describe() const {

@@ -24,10 +24,13 @@ public:
     bool transparent = false;
     glm::vec3 emission{0};
     int shaderLod = 200;
+    // Shader name (Shader::Find); empty for the standard shader. A shader with a maximum
+    // level of detail sets the level every renderer using it draws at.
+    std::string shader;
 
     // The material as the renderer sends it; effects may set extra properties on it (the
     // floats, matrices and textures maps). Colour, texture, scale, offset, unlit, transparent,
-    // emission and shaderLod are copied from the fields above before every draw.
+    // emission, shaderLod and the shader are copied from the fields above before every draw.
     Material& material() { return material_; }
     const Material& material() const { return material_; }
     // Copies the fields into the material, with the resolved main texture.

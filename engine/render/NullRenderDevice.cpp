@@ -26,7 +26,7 @@ glm::ivec2 NullRenderDevice::textureSize(TextureId id) const {
     return it == textures_.end() ? glm::ivec2(0) : it->second;
 }
 
-RenderTargetId NullRenderDevice::createRenderTarget(int width, int height) {
+RenderTargetId NullRenderDevice::createRenderTarget(int width, int height, int depthBits) {
     if (width <= 0 || height <= 0) return 0;
     RenderTargetId id = nextId_++;
     TextureId colour = nextId_++;

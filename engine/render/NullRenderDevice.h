@@ -14,7 +14,7 @@ public:
     bool updateTexture(TextureId id, const Image& image) override;
     void destroyTexture(TextureId id) override;
     glm::ivec2 textureSize(TextureId id) const override;
-    RenderTargetId createRenderTarget(int width, int height) override;
+    RenderTargetId createRenderTarget(int width, int height, int depthBits = 24) override;
     TextureId renderTargetTexture(RenderTargetId id) const override;
     void destroyRenderTarget(RenderTargetId id) override;
     MeshId createMesh(const MeshData& mesh) override;

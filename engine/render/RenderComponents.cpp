@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Skybox.h"
 
 namespace eng {
 
@@ -16,6 +18,9 @@ void registerRenderComponents() {
     registerComponent<Light>("Light");
     registerComponent<ParticleSystem>("ParticleSystem");
     registerComponent<BakedGround>("BakedGround");
+    registerComponent<Skybox>("Skybox");
+    static const bool shaderReset = (Registry::instance().addReset([] { Shader::resetAll(); }), true);
+    (void)shaderReset;
 }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // Registers the rendering components (cameras, render textures, mesh renderers, lights,
-// particle systems) with the registry, so scene files can name them.
+// particle systems, sky boxes) with the registry, so scene files can name them.
 #pragma once
 
 namespace eng {

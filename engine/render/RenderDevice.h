@@ -40,8 +40,8 @@ public:
     virtual bool updateTexture(TextureId id, const Image& image) = 0;
     virtual void destroyTexture(TextureId id) = 0;
     virtual glm::ivec2 textureSize(TextureId id) const = 0;
-    // Colour (sampleable through renderTargetTexture) plus a depth buffer.
-    virtual RenderTargetId createRenderTarget(int width, int height) = 0;
+    // Colour (sampleable through renderTargetTexture) plus a depth buffer of 16 or 24 bits.
+    virtual RenderTargetId createRenderTarget(int width, int height, int depthBits = 24) = 0;
     virtual TextureId renderTargetTexture(RenderTargetId id) const = 0;
     virtual void destroyRenderTarget(RenderTargetId id) = 0;
     virtual MeshId createMesh(const MeshData& mesh) = 0;

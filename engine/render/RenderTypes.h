@@ -72,11 +72,19 @@ struct CameraDesc {
 template <typename T>
 using PropertyMap = std::map<std::string, T, std::less<>>;
 
+// Which program draws a material: the standard one, or the water (see Shader.h).
+enum class ShaderProgram : uint8_t { Standard, Water };
+
 // The standard shader: colour * mainTexture * vertex colour, lit by the camera's ambient and
 // lights (Lambert with a little specular, "_Specular" strength and "_Shininess"), plus
 // emission, then fog; alpha is multiplied by "_Alpha". At shaderLod >= 200 a material with
 // "_ReflectionTex" also mixes in that texture ("_ReflectionIntensity", default 0.5) at the
 // coordinates "_ProjMatrix" gives for the fragment's world-space position (x / w, y / w).
+// The water shader draws colour * mainTexture, lit like the standard one, plus foam where the
+// mesh's vertex alpha marks the shore ("_ShoreLineIntensity", default 4.8); its level picks
+// the variant: below 150 opaque, 150 blended by "_Alpha", 200 opaque with the reflection
+// ("_ReflectionTex" at "_ProjMatrix", mixed by "_ReflectionIntensity", default 0.3), 250
+// blended with the reflection.
 struct Material {
     glm::vec4 colour{1};
     TextureId mainTexture = 0;
@@ -90,6 +98,7 @@ struct Material {
     PropertyMap<glm::mat4> matrices;  // "_ProjMatrix"
     PropertyMap<TextureId> textures;  // "_ReflectionTex"
     int shaderLod = 200;
+    ShaderProgram program = ShaderProgram::Standard;
 
     float getFloat(std::string_view name, float fallback) const {
         auto it = floats.find(name);

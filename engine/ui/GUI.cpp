@@ -8,6 +8,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/GuiContext.h"
 
 namespace eng {
@@ -236,6 +237,65 @@ void GUI::DrawTexture(const GuiRect& r, const std::string& picture) {
     c.colour = color;
     c.depth = depth;
     GuiContext::record(std::move(c));
+}
+
+namespace {
+
+void fill(const ScreenBox& box, const glm::vec4& colour) {
+    GuiDrawCommand c;
+    c.kind = GuiDrawCommand::Kind::Fill;
+    c.min = box.min;
+    c.max = box.max;
+    c.colour = colour * GUI::color;
+    c.depth = GUI::depth;
+    GuiContext::record(std::move(c));
+}
+
+}  // namespace
+
+float GUI::HorizontalScrollbar(const GuiRect& r, float value, float size, float leftValue, float rightValue) {
+    const float lo = std::min(leftValue, rightValue - size), hi = std::max(leftValue, rightValue - size);
+    value = std::clamp(value, lo, hi);
+    Event& e = Event::current();
+    const ScreenBox box = toScreen(r);
+    const float span = rightValue - leftValue;
+    const float width = box.max.x - box.min.x;
+    if (e.type == EventType::MouseDown) {
+        if (!box.contains(e.mousePosition) || width <= 0) return value;
+        e.Use();
+        const float at = leftValue + (e.mousePosition.x - box.min.x) / width * span;
+        return std::clamp(at - size * 0.5f, lo, hi);
+    }
+    if (e.type == EventType::Repaint && span != 0) {
+        fill(box, {0.1f, 0.1f, 0.1f, 0.6f});
+        const float from = (value - leftValue) / span, to = (value + size - leftValue) / span;
+        const ScreenBox thumb{{box.min.x + width * from, box.min.y + 1}, {box.min.x + width * to, box.max.y - 1}};
+        fill(thumb, {0.85f, 0.85f, 0.85f, 0.9f});
+    }
+    return value;
+}
+
+bool GUI::Toggle(const GuiRect& r, bool value, const std::string& text) {
+    Event& e = Event::current();
+    const ScreenBox box = toScreen(r);
+    if (e.type == EventType::MouseDown) {
+        if (!box.contains(e.mousePosition)) return value;
+        e.Use();
+        return !value;
+    }
+    if (e.type == EventType::Repaint) {
+        const float side = box.max.y - box.min.y;
+        const ScreenBox check{box.min, {box.min.x + side, box.max.y}};
+        fill(check, {0.1f, 0.1f, 0.1f, 0.6f});
+        if (value) {
+            const float inset = side * 0.25f;
+            fill({check.min + inset, check.max - inset}, {0.9f, 0.9f, 0.9f, 1});
+        }
+        GUIStyle style = skin()->label;
+        style.alignment = static_cast<int>(TextAnchor::MiddleLeft);
+        drawText({{check.max.x + side * 0.3f, box.min.y}, box.max}, text, style);
+    }
+    return value;
 }
 
 }  // namespace eng

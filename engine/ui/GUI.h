@@ -58,6 +58,11 @@ public:
     static void Box(const GuiRect& r, const std::string& text);
     static bool Button(const GuiRect& r, const std::string& text);
     static void DrawTexture(const GuiRect& r, const std::string& picture);
+    // A bar with a thumb `size` wide; returns the value, between leftValue and rightValue - size.
+    // A press on the bar moves the thumb's centre there.
+    static float HorizontalScrollbar(const GuiRect& r, float value, float size, float leftValue, float rightValue);
+    // A box that a press ticks or clears, its text to the right; returns the new state.
+    static bool Toggle(const GuiRect& r, bool value, const std::string& text);
 
     // Driver side: the UI system sets the pass before each OnGUI round.
     static void beginPass(const Event& e);

@@ -208,3 +208,54 @@ TEST_F(GuiTest, SkinsReadFromSceneJsonKeepUnsetValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiTest, ScrollbarMovesItsThumbCentreToAPressAndKeepsItsRange) {
+    float value = 0.5f;
+    probe_->body = [&] { value = GUI::HorizontalScrollbar({100, 100, 200, 16}, value, 0.1f, 0, 1); };
+    struct Case {
+        const char* what;
+        float guiX;
+        float want;
+    } cases[] = {
+        {"middle", 200, 0.45f},                                  // the thumb's centre under the press
+        {"quarter", 150, 0.2f}, {"right end", 299, 0.9f},        // no further than the end less the thumb
+        {"left end", 101, 0},   {"outside, left of it", 50, 0},  // unchanged
+    };
+    for (const Case& c : cases) {
+        Input::queuePointer(screenPoint(c.guiX, 108), true);
+        Input::queuePointer(screenPoint(c.guiX, 108), false);
+        step();
+        EXPECT_NEAR(value, c.want, 1e-4f) << c.what;
+    }
+    value = 7;
+    step();
+    EXPECT_FLOAT_EQ(value, 0.9f) << "a value past the range comes back into it";
+    // Drawn as a bar and a thumb a tenth of its width.
+    const auto& drawn = GuiContext::recorded();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[1].max.x - drawn[1].min.x, 20, 1e-3f);
+    EXPECT_NEAR(drawn[1].max.x, 300, 1e-3f);
+}
+
+TEST_F(GuiTest, ToggleFlipsOnAPressInsideAndShowsItsText) {
+    bool on = true;
+    probe_->body = [&] { on = GUI::Toggle({10, 10, 200, 22}, on, "Mirror reflection"); };
+    const struct {
+        float guiX, guiY;
+        bool want;
+    } presses[] = {{20, 20, false}, {150, 25, true}, {250, 20, true}, {20, 40, true}};
+    for (const auto& p : presses) {
+        Input::queuePointer(screenPoint(p.guiX, p.guiY), true);
+        Input::queuePointer(screenPoint(p.guiX, p.guiY), false);
+        step();
+        EXPECT_EQ(on, p.want) << p.guiX << ", " << p.guiY;
+    }
+    bool shown = false;
+    for (const GuiDrawCommand& c : GuiContext::recorded())
+        if (c.kind == GuiDrawCommand::Kind::Text) shown = shown || c.text == "Mirror reflection";
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
