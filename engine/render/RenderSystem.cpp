@@ -17,6 +17,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PictureLibrary.h"
+#include "engine/render/Skybox.h"
 
 namespace eng {
 
@@ -204,6 +205,7 @@ void RenderSystem::drawCamera(Camera& cam) {
     d.fogColour = cam.fogColor;
     d.fogDensity = cam.fogDensity;
     d.invertCulling = Camera::invertCulling;
+    if (const Skybox* sky = o->GetComponent<Skybox>(); sky && sky->enabled()) d.sky = sky->material();
     if (RenderTexture* rt = cam.targetTexture.get()) d.target = ensureTarget(*rt);
     for (Light* l : lists_->lights)
         if (!d.addLight(l->describe())) break;
@@ -297,11 +299,13 @@ void RenderSystem::redraw() {
 
 RenderTargetId RenderSystem::ensureTarget(RenderTexture& rt) {
     const glm::ivec2 want{std::max(rt.width, 1), std::max(rt.height, 1)};
+    const int depthBits = rt.depth <= 16 ? 16 : 24;
     if (rt.generation_ == generation_ && rt.target_) {
-        if (rt.madeSize_ == want) return rt.target_;
+        if (rt.madeSize_ == want && rt.madeDepth_ == depthBits) return rt.target_;
         device_->destroyRenderTarget(rt.target_);
     }
-    rt.target_ = device_->createRenderTarget(want.x, want.y);
+    rt.target_ = device_->createRenderTarget(want.x, want.y, depthBits);
+    rt.madeDepth_ = depthBits;
     rt.generation_ = generation_;
     rt.madeSize_ = want;
     if (!rt.target_) Log::warning("render texture on '" + rt.gameObject()->path() + "' could not be made");
