@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "effects/EffectsComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/ads/AdComponents.h"
 #include "framework/services/EngagementComponents.h"
@@ -12,4 +13,5 @@ void registerGameComponents() {
     registerFrameworkComponents();
     registerAdComponents();
     registerEngagementComponents();
+    registerEffectsComponents();
 }
