@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level content: prefabs (assets/prefabs/), clip sets and the walkers' state
 machine (assets/anims/), town and HUD pictures (assets/pictures/town.json, level_hud.json)
-and the scenes "level1" and "level2" (assets/scenes/). Run from anywhere:
+and the scenes "level1", "level2" and "WaterDemo" (assets/scenes/). Run from anywhere:
 
     python3 tools/level-gen/generate.py          # write everything, print the target tally
     python3 tools/level-gen/generate.py --check  # only print the tally
@@ -20,6 +20,7 @@ import level2
 import people
 import pictures
 import props
+import waterdemo
 import town as town_mod
 from sceneio import write_json
 
@@ -84,6 +85,7 @@ def main():
     write("pictures/level_hud.json", pictures.hud(), written)
     for name, (doc, _) in scenes.items():
         write("scenes/%s.json" % name, doc, written)
+    write("scenes/WaterDemo.json", waterdemo.waterdemo(), written)
     if "--list" in sys.argv:
         print("\n".join(written))
     return 0 if ok else 1

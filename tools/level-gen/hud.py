@@ -19,11 +19,14 @@ def tex(name, picture, px, py, w, h, depth=0.0, active=None, color=None):
     return obj(name, position=(px / W, py / H, depth), components=[c], active=active)
 
 
-def text(name, value, px, py, size, anchor=MIDDLE_CENTER, depth=1.0, color=None, active=None):
+def text(name, value, px, py, size, anchor=MIDDLE_CENTER, depth=1.0, color=None, active=None, font_divisor=None):
     c = comp("GUIText", text=value, fontSize=size, anchor=anchor, bold=True, outline=True)
     if color:
         c["color"] = color
-    return obj(name, position=(px / W, py / H, depth), components=[c], active=active)
+    components = [c]
+    if font_divisor:
+        components.append(comp("ScreenFit", fontDivisor=font_divisor))
+    return obj(name, position=(px / W, py / H, depth), components=components, active=active)
 
 
 def centred(w, h, cy=H / 2):
@@ -39,7 +42,7 @@ def build(help_panel):
         tex("ScoreFrame", "level_score_frame", 16, top, 204, 66, 0),
         text("ScoreHUD", "0", 16 + 124, top + 33, 28, MIDDLE_CENTER, 1, color=[1, 1, 1, 1]),
         tex("TimeFrame", "level_time_frame", (W - 204) / 2, top, 204, 66, 0),
-        text("Time_Text", "00:00", W / 2 + 22, top + 33, 28, MIDDLE_CENTER, 1),
+        text("Time_Text", "00:00", W / 2 + 22, top + 33, 28, MIDDLE_CENTER, 1, font_divisor=45),
         tex("TargetIcon", "level_target_icon", W - 16 - 76 - 12 - 166, top, 166, 66, 0),
         text("DestoyrdText", "0", W - 16 - 76 - 12 - 166 + 70, top + 33, 28, MIDDLE_LEFT, 1),
         text("TotalTargetText", "    / 0", W - 16 - 76 - 12 - 166 + 70, top + 33, 28, MIDDLE_LEFT, 1),

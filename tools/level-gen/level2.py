@@ -9,14 +9,22 @@ from sceneio import obj, comp, part
 from town import Town, Y_JUNCTION
 
 
+HARBOUR = (-9, 9, 38, 64)  # x0, x1, z0, z1
+
+
 def level2(prefabs):
     t = Town(prefabs)
     t.ground(170)
     t.hills(130, seed=7)
     t.border(62, sides="SEW")
-    t.sea(50, 62)
-    # Beach and promenade
-    t.patch("Beach", -61, 33.5, 61, 49.5, P.SAND, "sand", y=0.02)
+    # The harbour: the sea wall opens at the end of the boulevard into a basin that comes up
+    # to the beach, walled by quays and a breakwater, where the dinosaur can wade.
+    t.sea(50, 62, harbour=HARBOUR)
+    # Beach and promenade, round the harbour
+    hx0, hx1, hz0, _ = HARBOUR
+    t.patch("Beach", -61, 33.5, hx0, 49.5, P.SAND, "sand", y=0.02)
+    t.patch("BeachEast", hx1, 33.5, 61, 49.5, P.SAND, "sand", y=0.02)
+    t.patch("HarbourSand", hx0, 33.5, hx1, hz0, P.SAND, "sand", y=0.02)
     # Streets
     t.road("CoastRoad", (-61, 28), (61, 28), 9, cross=True)
     t.road("BoulevardSouthW", (-3.6, -61), (-3.6, -20), 5.2, pavement=0)
@@ -57,7 +65,7 @@ def level2(prefabs):
     for x in (-50, -34, -22, -12, 12, 22, 34, 50):
         t.add(palms[k % 2], x, 34.5, (k * 53) % 360)
         k += 1
-    for x, z in [(-55, 44), (-30, 46), (-6, 45), (18, 46), (40, 44), (56, 41)]:
+    for x, z in [(-55, 44), (-30, 46), (-18, 47), (18, 46), (40, 44), (56, 41)]:
         t.add(palms[k % 2], x, z, (k * 41) % 360)
         k += 1
     for x, z in [(-3.5, -4), (3.5, -12), (-8.4, -44), (8.4, -38), (-8.4, 14), (8.4, -52)]:
@@ -82,11 +90,11 @@ def level2(prefabs):
         t.add(prefab, x, z, yaw)
 
     # ---- beach life
-    for x, z in [(-34, 38), (-14, 43), (-2, 39), (10, 42), (38, 38), (54, 46)]:
+    for x, z in [(-34, 38), (-14, 43), (-20, 40), (10, 42), (38, 38), (54, 46)]:
         t.add("BeachUmbrella", x, z)
-    for x, z, yaw in [(-33, 40, 10), (-13, 45, -20), (-1, 41, 180), (11, 44, 30), (39, 40, -10)]:
+    for x, z, yaw in [(-33, 40, 10), (-13, 45, -20), (-19, 42, 180), (11, 44, 30), (39, 40, -10)]:
         t.add("DeckChair", x, z, yaw)
-    t.add("Campfire", 4, 46)
+    t.add("Campfire", 16, 39)
     t.add("Campfire", -46, 46)
     for x, z in [(57, 36), (57, 38.5)]:
         t.add("Gas_Tank", x, z, 0)

@@ -142,7 +142,7 @@ def level1(prefabs):
     t.patch("ParkLawn", -31.5, -13, -8, 18, P.GRASS_DARK, "grass", y=0.02)
     t.disc("ParkPlaza", -20, 3, 7.5, P.PAVEMENT, 0.03, "pavement")
     t.patch("ParkPath", -31.5, 2, -8, 4, P.PAVEMENT, "pavement", y=0.025)
-    t.add("Fountain", -20, 3)
+    t.add("Fountain_Mirror", -20, 3)
     # Gas station forecourt
     t.patch("Forecourt", 8, -54, 32, -30, "#c9c4ba", "pavement", y=0.02)
 

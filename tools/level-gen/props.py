@@ -431,11 +431,11 @@ def deck_chair():
     ])
 
 
-@prefab("Fountain")
-def fountain():
+def fountain(mirror):
+    import water  # water.py builds on this module's textures
     return obj("Fountain", tag="Objects", components=[box((5.0, 1.0, 5.0), (0, 0.5, 0))], children=[
         part("Basin", "cylinder", P.PAVEMENT, (0, 0.4, 0), (5.0, 0.4, 5.0)),
-        part("Water", "cylinder", P.WATER, (0, 0.83, 0), (4.4, 0.03, 4.4), **tex("water")),
+        water.pool("Water", (0, 0.84, 0), 4.4, mirror=mirror),
         part("Column", "cylinder", P.PAVEMENT, (0, 1.3, 0), (0.6, 0.9, 0.6)),
         part("Bowl", "cylinder", P.PAVEMENT, (0, 2.2, 0), (1.8, 0.12, 1.8)),
         obj("Spray", position=(0, 2.4, 0), components=[comp(
@@ -443,6 +443,11 @@ def fountain():
             endSize=0.12, startColor=[0.8, 0.95, 1.0, 0.9], endColor=[0.6, 0.85, 1.0, 0], rateOverTime=30,
             burstCount=0, gravityModifier=1.0, spread=0.35)]),
     ])
+
+
+# The plain fountain's water mirrors nothing; the mirroring one reflects the square round it.
+PREFABS["Fountain"] = lambda: fountain(False)
+PREFABS["Fountain_Mirror"] = lambda: fountain(True)
 
 
 # ---------------------------------------------------------------- cars

@@ -15,6 +15,7 @@ Y_ROAD = 0.05
 Y_CROSS_ROAD = 0.06
 Y_JUNCTION = 0.07
 Y_MARKING = 0.075
+Y_WATER = 0.01  # under the sand, so the water shows only where the beach leaves it open
 
 TARGET_TAGS = {"Tree": "trees", "PoleMe": "signs", "Enemy": "people", "ParkingCars": "cars", "carhit": "cars"}
 
@@ -110,15 +111,30 @@ class Town:
             kids.append(part("Stripe%d" % i, "cube", P.LANE, (off, 0, 0), (road_width / stripes * 0.55, 0.01, 3.0)))
         self.static.append(obj(name, position=(x, Y_MARKING, z), euler=(0, yaw + 0.0, 0), children=kids))
 
-    def sea(self, z_shore, half):
+    def sea(self, z_shore, half, harbour=None):
         """Open water from the shore to the horizon, behind a low sea wall that keeps the
-        dinosaur on the sand (its collider is taller than the wall looks)."""
-        self.static.append(obj("Sea", position=(0, -0.15, z_shore + 150), scale=(600, 0.1, 300),
-                               components=[mesh("cube", P.WATER, **_tex("water", (60, 30)))]))
-        self.static.append(obj("SeaWall", position=(0, 0.35, z_shore), scale=(2 * half + 2, 0.7, 1.0), components=[
-            mesh("cube", "#cfc6b4", **_tex("pavement", (60, 1))),
-            box((1, 6, 1), (0, 2.5, 0)),
-        ]))
+        dinosaur on the sand (its collider is taller than the wall looks). The water lies just
+        above the ground, under the sand, and mirrors the town. `harbour` = (x0, x1, z0, z1):
+        a basin the sea wall opens into, where the water comes up to the beach; quays on its
+        sides and a breakwater across its mouth keep the dinosaur in it."""
+        import water
+        south = harbour[2] if harbour else z_shore
+        self.static.append(water.sheet("Sea", -300, south, 300, z_shore + 300, Y_WATER, mirror=True))
+        pieces = [("SeaWall", -half - 1, half + 1)]
+        if harbour:
+            x0, x1, z0, z1 = harbour
+            pieces = [("SeaWallW", -half - 1, x0), ("SeaWallE", x1, half + 1)]
+            for name, x in (("QuayW", x0), ("QuayE", x1)):
+                self.static.append(obj(name, position=(x, 0.35, (z0 + z1) / 2), scale=(1.0, 0.7, z1 - z0),
+                                       components=[mesh("cube", "#cfc6b4", **_tex("pavement", (1, (z1 - z0) / 2))),
+                                                   box((1, 6, 1), (0, 2.5, 0))]))
+            self.static.append(obj("Breakwater", position=((x0 + x1) / 2, 0.35, z1), scale=(x1 - x0 + 1, 0.7, 1.0),
+                                   components=[mesh("cube", "#cfc6b4", **_tex("pavement", ((x1 - x0) / 2, 1))),
+                                               box((1, 6, 1), (0, 2.5, 0))]))
+        for name, a, b in pieces:
+            self.static.append(obj(name, position=((a + b) / 2, 0.35, z_shore), scale=(b - a, 0.7, 1.0),
+                                   components=[mesh("cube", "#cfc6b4", **_tex("pavement", ((b - a) / 2, 1))),
+                                               box((1, 6, 1), (0, 2.5, 0))]))
 
     def disc(self, name, x, z, radius, colour, y, kind=None):
         extra = _tex(kind, (radius / 3, radius / 3)) if kind else {}
