@@ -21,12 +21,12 @@ def waterdemo():
         obj("Bank", position=(0, 0.02, 0), scale=(36, 0.04, 28), components=[
             mesh("cube", P.PAVEMENT, texture="town_pavement", textureScale=[12, 9])]),
         water.sheet("Pond", -15, -10, 15, 12, 0.05, mirror=True),
-        obj("Dino", prefab="menu_dino1", position=(3, 0, -12), euler=(0, 200, 0)),
+        obj("Dino", prefab="menu_dino1", position=(4, 0, 13.2), euler=(0, 160, 0)),
         obj("Overlay", components=[comp("FrameCount", directLight="Sun", oceanMat="Pond")]),
     ]
     for i, (prefab, x, z, yaw) in enumerate([
         ("Villa_Modern_Teal", -10, 22, 180), ("Villa_Bungalow_Yellow", 2, 22, 180), ("Villa_Modern_Coral", 14, 22, 180),
-        ("Villa_Cottage_Blue", -24, 4, 90), ("Villa_Shop_Cafe", 24, 4, -90),
+        ("Villa_Cottage_Blue", -26, 22, 150), ("Villa_Shop_Cafe", 26, 10, -90),
     ]):
         objs.append(obj("Villa%d" % (i + 1), prefab=prefab, position=(x, 0, z), euler=(0, yaw, 0)))
     for i, (x, z) in enumerate([(-17, 14), (17, 14), (-17, -13), (17, -13), (-6, 16), (8, 16)]):
