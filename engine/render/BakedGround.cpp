@@ -44,8 +44,9 @@ void BakedGround::Start() {
     std::map<MaterialKey, int> groups;
     std::vector<MeshRenderer*> firstOfGroup;
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
-        // Moving, blended or effect-driven surfaces are not ground.
-        if (!r->enabled() || r->transparent || !r->material().floats.empty() || !r->material().textures.empty())
+        // Moving, blended or effect-driven surfaces (water, drawn by its own shader) are not ground.
+        if (!r->enabled() || r->transparent || !r->shader.empty() || !r->material().floats.empty() ||
+            !r->material().textures.empty())
             continue;
         if (r->gameObject()->GetComponent("Rigidbody")) continue;
         const MeshData* mesh = MeshLibrary::find(r->mesh);
