@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
         }
     }
 };
+
+// The machine's load beside the figures: timed figures taken under load are not comparable.
+void reportLoad(const char* when) {
+    std::ifstream in("/proc/loadavg");
+    double oneMinute = 0;
+    if (in >> oneMinute) bench::report(std::string("machine.load_average.") + when, oneMinute, "runnable");
+}
 
 bool takeValue(const std::string& arg, const std::string& flag, std::string& value) {
     if (arg.rfind(flag + "=", 0) != 0) return false;
@@ -87,11 +95,13 @@ int main(int argc, char** argv) {
     // (A filter that names only families makes Google Benchmark say, on standard error, that
     // none of its own matched.)
     LineReporter reporter;
+    reportLoad("start");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const bench::Family& f : bench::families()) {
         if (!std::regex_search(f.name, pattern)) continue;
         f.run(options);
     }
+    reportLoad("end");
     return 0;
 }

@@ -1,6 +1,6 @@
 // The game's rendered frames against the bare renderer's: for the menu, the showroom and the
 // two towns at 1280 x 800 and 2400 x 1080, in one window, the two kinds of frame interleaved
-// in short blocks so that the machine's noise falls on both. The baseline issues the game
+// in blocks of a tenth of a second so that the machine's noise falls on both. The baseline issues the game
 // frame's draw calls and triangles (screen quads and particles as two triangles each) and
 // shades as many fragments, counted by the same query around both.
 #include <epoxy/gl.h>
@@ -26,7 +26,8 @@ namespace bench {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr double kBlockSeconds = 0.25;
+// Short blocks, many rounds: the load of a shared machine changes within seconds.
+constexpr double kBlockSeconds = 0.1;
 
 void gameFrame() {
     eng::World::current().runFrame(kDt);
@@ -133,7 +134,7 @@ void runRendered(const Options& options) {
         skip("rendered", "no DISPLAY");
         return;
     }
-    const int rounds = options.rounds > 0 ? options.rounds : 8;
+    const int rounds = options.rounds > 0 ? options.rounds : 24;
     const int sizes[][2] = {{1280, 800}, {2400, 1080}};
     for (const auto& size : sizes) {
         const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);

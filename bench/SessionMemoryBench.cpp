@@ -69,8 +69,11 @@ void runMemory(const Options& options) {
             report("memory.resident_after_1_round", statusMegabytes(game.pid(), "VmRSS"), "MB");
         }
     }
-    report("memory.resident_after_" + std::to_string(rounds) + "_rounds", statusMegabytes(game.pid(), "VmRSS"), "MB");
-    report("memory.peak_after_" + std::to_string(rounds) + "_rounds", statusMegabytes(game.pid(), "VmHWM"), "MB");
+    if (rounds > 1) {
+        const std::string after = "_after_" + std::to_string(rounds) + "_rounds";
+        report("memory.resident" + after, statusMegabytes(game.pid(), "VmRSS"), "MB");
+        report("memory.peak" + after, statusMegabytes(game.pid(), "VmHWM"), "MB");
+    }
     game.quit();
 }
 
