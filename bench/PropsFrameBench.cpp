@@ -1,7 +1,8 @@
 // Headless level-1 frames (panels closed, the dinosaur walking) with the town's props as
-// shipped and with two and four times as many: every prop of the scene (each top-level object
-// made from a prefab, the dinosaurs apart) is repeated, copy k standing k × (2, 0, 1.5) m from
-// the original. The three are measured in turn, round after round.
+// shipped and with two and four times as many: the town's ground and every prop of the scene
+// (each top-level object made from a prefab, the dinosaurs apart) again beside the town, copy k
+// 130 m along x, so the dinosaur walks in the first town and the copies only add to what a
+// frame has to keep. The three are measured in turn, round after round.
 #include <string>
 #include <vector>
 
@@ -29,12 +30,14 @@ std::string multipliedProps(const std::string& text, int factor) {
     Json scene = Json::parse(text);
     Json copies = Json::array();
     for (const Json& o : scene["objects"]) {
-        if (!o.contains("prefab") || o["prefab"].get<std::string>().rfind("Dino_", 0) == 0) continue;
+        const std::string prefab = o.value("prefab", "");
+        const bool prop = !prefab.empty() && prefab.rfind("Dino_", 0) != 0;
+        if (!prop && o.value("name", "") != "Town") continue;
         for (int k = 1; k < factor; ++k) {
             Json c = o;
             Json p = c.value("position", Json::array({0, 0, 0}));
-            c["position"] = Json::array({p[0].get<float>() + 2.0f * static_cast<float>(k), p[1].get<float>(),
-                                         p[2].get<float>() + 1.5f * static_cast<float>(k)});
+            c["position"] =
+                Json::array({p[0].get<float>() + 130.0f * static_cast<float>(k), p[1].get<float>(), p[2].get<float>()});
             if (c.contains("name")) c["name"] = c["name"].get<std::string>() + " copy " + std::to_string(k);
             copies.push_back(std::move(c));
         }

@@ -5,6 +5,7 @@
 // shades as many fragments, counted by the same query around both.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/RenderSystem.h"
 #include "support/EngineFixture.h"
 
@@ -49,6 +51,23 @@ BaselineCounts countGameFrames(FragmentCounter& counter, int frames) {
     return {sum.drawCalls / frames, sum.triangles / frames, sum.fragments / frames};
 }
 
+// With DS_BENCH_SHOTS set to a folder, the back buffer as PNG: what each figure measured.
+void saveShot(const std::string& file, int width, int height) {
+    const char* folder = std::getenv("DS_BENCH_SHOTS");
+    if (!folder || !*folder) return;
+    eng::Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<uint8_t> rows(image.pixels.size());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride,
+                    image.pixels.data() + static_cast<size_t>(y) * stride);
+    eng::ImageIO::savePng(std::string(folder) + "/" + file + ".png", image);
+}
+
 struct Block {
     double fps, cpuMs;
 };
@@ -74,6 +93,9 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
         skip(name, std::string("scene ") + screen.scene + " did not open as a player finds it");
         return;
     }
+    eng::World::current().runFrame(kDt);
+    saveShot(name + ".game", width, height);
+    eng::AppRunner::presentFrame();
     FragmentCounter counter;
     const BaselineCounts counts = countGameFrames(counter, 8);
     // The driver counts shaded fragments as it shades them (pixels along a triangle's edges
@@ -97,6 +119,9 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
                             static_cast<double>(bareFragments)));
     }
     BareRenderer& bare = *built;
+    bare.drawFrame();
+    saveShot(name + ".baseline", width, height);
+    eng::AppRunner::presentFrame();
 
     auto bareFrame = [&] {
         bare.drawFrame();
