@@ -87,6 +87,7 @@ struct DrawMaterial {
     GLuint reflection;
     Variant variant;
     bool doubleSided;
+    bool plain;  // no picture: the white texture would only multiply by one
 };
 
 struct DrawItem {
@@ -102,8 +103,8 @@ struct DrawItem {
 // uniforms beyond colour and texture placement (which ride with each instance).
 bool sameDraw(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.material.variant == b.material.variant && a.material.texture == b.material.texture &&
-           a.material.reflection == b.material.reflection && a.material.doubleSided == b.material.doubleSided &&
-           a.mirrored == b.mirrored &&
+           a.material.plain == b.material.plain && a.material.reflection == b.material.reflection &&
+           a.material.doubleSided == b.material.doubleSided && a.mirrored == b.mirrored &&
            std::memcmp(a.material.uniforms.data() + 8, b.material.uniforms.data() + 8,
                        sizeof(float) * (a.material.uniforms.size() - 8)) == 0;
 }
@@ -113,6 +114,7 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) {
     if (a.material.variant != b.material.variant) return a.material.variant < b.material.variant;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.material.texture != b.material.texture) return a.material.texture < b.material.texture;
+    if (a.material.plain != b.material.plain) return a.material.plain < b.material.plain;
     if (a.material.reflection != b.material.reflection) return a.material.reflection < b.material.reflection;
     if (a.material.doubleSided != b.material.doubleSided) return a.material.doubleSided < b.material.doubleSided;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
@@ -134,6 +136,9 @@ glm::u8vec4 bytes(const glm::vec4& c) { return toBytes(c); }
 
 struct GlRenderDevice::Impl {
     GlProgram mesh[kVariantCount];
+    // Lit and unlit without a picture: most of the town is plain colours, and a texture
+    // lookup per pixel is a good share of a software rasteriser's work.
+    GlProgram plain[kUnlit + 1];
     GlProgram sky, sprite;
     GLuint emptyVao = 0, white = 0;
     GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
@@ -148,6 +153,10 @@ struct GlRenderDevice::Impl {
 
     bool inCamera = false;
     CameraDesc camera;
+    GLuint cameraFbo = 0;
+    glm::ivec4 cameraRect{0};    // x, y, width, height of the camera's view in its framebuffer
+    bool backdropShown = false;  // the view holds a backdrop picture: no sky behind it
+    bool backdropsFail = false;
     glm::mat4 viewProj{1};
     glm::vec3 cameraPos{0};
     unsigned cameraSerial = 0;
@@ -377,7 +386,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
                                           "#define LIT\n#define WATER\n",
                                           "#define LIT\n#define WATER\n#define REFLECTIVE\n"};
     for (int v = 0; v < kVariantCount; ++v) {
-        if (!d.mesh[v].build(glsl::kMeshVertex, glsl::kMeshFragment, defines[v], &why)) {
+        if (!d.mesh[v].build(glsl::kMeshVertex, glsl::kMeshFragment, defines[v], &why) ||
+            (v <= kUnlit && !d.plain[v].build(glsl::kMeshVertex, glsl::kMeshFragment,
+                                              std::string(defines[v]) + "#define PLAIN\n", &why))) {
             if (error) *error = "mesh shader: " + why;
             return nullptr;
         }
@@ -694,12 +705,15 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
                             (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    d.cameraFbo = fbo;
+    d.backdropShown = false;
     const glm::ivec2 origin = fbo ? glm::ivec2(0) : windowOrigin_;
     int x = origin.x + static_cast<int>(std::lround(camera.viewport.x * size.x));
     int y = origin.y + static_cast<int>(std::lround(camera.viewport.y * size.y));
     int w = std::max(1, static_cast<int>(std::lround(camera.viewport.w * size.x)));
     int h = std::max(1, static_cast<int>(std::lround(camera.viewport.h * size.y)));
     glViewport(x, y, w, h);
+    d.cameraRect = {x, y, w, h};
     GLbitfield clear = 0;
     switch (camera.clearMode) {
         case ClearMode::Skybox:
@@ -774,6 +788,7 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
             std::memcpy(u.data() + 16, glm::value_ptr(proj), 16 * sizeof(float));
         }
     }
+    m.plain = m.texture == d.white && m.variant <= kUnlit;
     item.depth = (d.camera.worldToCamera * model[3]).z;
     const glm::vec4& sphere = d.meshes[item.mesh].sphere;
     const float centre = (d.camera.worldToCamera * (model * glm::vec4(glm::vec3(sphere), 1))).z;
@@ -781,6 +796,51 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
         {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     item.distance = -centre + sphere.w * scale;
     item.mirrored = glm::determinant(glm::mat3(model)) < 0;
+}
+
+RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
+    Impl& d = *impl_;
+    const RenderTargetId id = createRenderTarget(width, height);
+    if (!id) return 0;
+    // Depth is copied into the window's framebuffer, which keeps depth and stencil together:
+    // a copy needs the same format on both sides.
+    TargetSlot& t = d.targets[id - 1];
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.inCamera ? d.cameraFbo : 0);
+    if (!complete) {
+        destroyRenderTarget(id);
+        return 0;
+    }
+    return id;
+}
+
+bool GlRenderDevice::drawBackdrop(RenderTargetId source) {
+    Impl& d = *impl_;
+    if (!d.inCamera || d.backdropsFail || source == 0 || source > d.targets.size() || !d.targets[source - 1].fbo ||
+        source == d.camera.target)
+        return false;
+    const TargetSlot& t = d.targets[source - 1];
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const glm::ivec4& r = d.cameraRect;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.cameraFbo);
+    glBlitFramebuffer(0, 0, t.size.x, t.size.y, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, t.size.x, t.size.y, r.x, r.y, r.x + r.z, r.y + r.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.cameraFbo);
+    if (glGetError() != GL_NO_ERROR) {
+        // The window's depth buffer is not one a picture's depth can be copied into.
+        d.backdropsFail = true;
+        Log::warning("Backdrop pictures cannot be shown here; menus draw their scenery every frame");
+        return false;
+    }
+    d.backdropShown = true;
+    return true;
 }
 
 void GlRenderDevice::drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) {
@@ -817,7 +877,7 @@ void GlRenderDevice::endCamera() {
 
     // A run of instances of one mesh with the material of `item`, from instance `first`.
     auto draw = [&](const DrawItem& item, uint32_t first, uint32_t count) {
-        GlProgram& prog = d.mesh[item.material.variant];
+        GlProgram& prog = item.material.plain ? d.plain[item.material.variant] : d.mesh[item.material.variant];
         d.useProgram(prog.id());
         if (prog.cameraSerial != d.cameraSerial) {
             prog.cameraSerial = d.cameraSerial;
@@ -873,6 +933,7 @@ void GlRenderDevice::endCamera() {
         in.uvTransform = glm::vec4(u[4], u[5], u[6], u[7]);
     };
     for (GlProgram& p : d.mesh) p.materialValid = false;
+    for (GlProgram& p : d.plain) p.materialValid = false;
 
     // Opaque: meshes drawn alike become one draw of instances, nearest first; the draws go
     // by shader, then nearest first (software rasterisers skip shading hidden pixels only
@@ -915,8 +976,8 @@ void GlRenderDevice::endCamera() {
         next += run.count;
     }
 
-    // The sky fills only what opaque meshes left at the far plane.
-    if (d.camera.clearMode == ClearMode::Skybox) {
+    // The sky fills only what opaque meshes left at the far plane (a backdrop holds its own).
+    if (d.camera.clearMode == ClearMode::Skybox && !d.backdropShown) {
         d.useProgram(d.sky.id());
         glm::mat4 rotation = glm::mat4(glm::mat3(d.camera.worldToCamera));
         glm::mat4 inv = glm::inverse(d.camera.projection * rotation);

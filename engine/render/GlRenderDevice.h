@@ -33,6 +33,8 @@ public:
     void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) override;
     void drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) override;
     void endCamera() override;
+    RenderTargetId createBackdropTarget(int width, int height) override;
+    bool drawBackdrop(RenderTargetId source) override;
     void drawScreenQuad(const Rect& pixels, TextureId texture, const glm::vec4& colour,
                         const Rect& uv = {0, 0, 1, 1}) override;
     void drawText(std::string_view utf8, glm::vec2 pixelPos, float pixelSize, const glm::vec4& colour,

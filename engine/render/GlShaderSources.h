@@ -1,8 +1,9 @@
 // GLSL of the GL device. The mesh shader is compiled once per variant (LIT, REFLECTIVE or
-// neither for unlit; WATER, with or without REFLECTIVE, for the water shader) so no draw
-// pays for branches it does not use. Meshes are drawn as instances: where each stands, how its
-// normals turn, its tint and its texture placement come per instance (the i* attributes), so
-// one draw can place a mesh many times.
+// neither for unlit; PLAIN for lit and unlit meshes without a picture; WATER, with or
+// without REFLECTIVE, for the water shader) so no draw pays for branches it does not use.
+// Meshes are drawn as instances: where each stands, how its normals turn, its tint and its
+// texture placement come per instance (the i* attributes), so one draw can place a mesh many
+// times.
 #pragma once
 
 namespace eng::glsl {
@@ -111,6 +112,8 @@ void main() {
     vec4 ripple = texture(uMainTex, vUv);
     vec4 base = ripple * uColour * vec4(vColour.rgb, 1.0);
     float shore = 1.0 - vColour.a;
+#elif defined(PLAIN)
+    vec4 base = uColour * vColour;
 #else
     vec4 base = texture(uMainTex, vUv) * uColour * vColour;
 #endif

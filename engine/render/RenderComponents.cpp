@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/BakedGround.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,7 @@ void registerRenderComponents() {
     registerComponent<Light>("Light");
     registerComponent<ParticleSystem>("ParticleSystem");
     registerComponent<BakedGround>("BakedGround");
+    registerComponent<Backdrop>("Backdrop");
     registerComponent<Skybox>("Skybox");
     static const bool shaderReset = (Registry::instance().addReset([] { Shader::resetAll(); }), true);
     (void)shaderReset;

@@ -57,6 +57,14 @@ public:
     virtual void drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) = 0;
     virtual void endCamera() = 0;
 
+    // A picture kept between frames (a menu's still scenery): colour and depth, drawn into a
+    // camera's view by drawBackdrop. The plain render target where a device has nothing better.
+    virtual RenderTargetId createBackdropTarget(int width, int height) { return createRenderTarget(width, height); }
+    // Between beginCamera and the camera's meshes: fills the camera's view with the picture's
+    // colour (scaled to fit) and depth, in place of the camera's sky. False when the device
+    // cannot, and the caller draws the scenery itself.
+    virtual bool drawBackdrop(RenderTargetId /*source*/) { return false; }
+
     // Overlay, in pixels from the bottom-left of the screen; uv (0, 0) is the texture's
     // bottom-left. Texture 0 is plain white.
     virtual void drawScreenQuad(const Rect& pixels, TextureId texture, const glm::vec4& colour,

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/math/Frustum.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameOverlay.h"
 #include "engine/render/MeshLibrary.h"
@@ -114,6 +115,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::dropDeviceResources() {
+    dropBackdropPictures();
     for (auto& [name, entry] : meshes_)
         if (entry.id) device_->destroyMesh(entry.id);
     meshes_.clear();
@@ -210,24 +212,33 @@ void RenderSystem::drawCamera(Camera& cam) {
     for (Light* l : lists_->lights)
         if (!d.addLight(l->describe())) break;
 
-    device_->beginCamera(d);
     const int mask = cam.cullingMask;
     const Frustum frustum(d.projection * d.worldToCamera);
-    for (const SceneLists::Layered& e : lists_->meshes) {
-        if (!inMask(mask, e.layer)) continue;
-        auto& r = static_cast<MeshRenderer&>(*e.component);
-        resolve(r);
-        if (!r.meshId_) continue;
-        const glm::mat4& model = r.gameObject()->transform().localToWorld();
-        // Meshes wholly outside the view are not sent: software GL pays for every vertex.
-        if (drawsPixels_ && r.localSphere_.w >= 0) {
-            const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
-            const float scale = std::max(
-                {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-            if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+    // Sends the camera's meshes: all of them (which < 0), only the backdrop's (1) or only
+    // those in front of it (0).
+    auto drawMeshes = [&](int which) {
+        for (const SceneLists::Layered& e : lists_->meshes) {
+            if (!inMask(mask, e.layer)) continue;
+            auto& r = static_cast<MeshRenderer&>(*e.component);
+            if (which >= 0 && (backdropOf(r.gameObject()) != nullptr) != (which == 1)) continue;
+            resolve(r);
+            if (!r.meshId_) continue;
+            const glm::mat4& model = r.gameObject()->transform().localToWorld();
+            // Meshes wholly outside the view are not sent: software GL pays for every vertex.
+            if (drawsPixels_ && r.localSphere_.w >= 0) {
+                const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
+                const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                              glm::length(glm::vec3(model[2]))});
+                if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+            }
+            device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
         }
-        device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
-    }
+    };
+    // Still scenery comes from its picture, drawn again only when the view or the scenery
+    // changed; the null device has no pictures and takes every mesh as it is.
+    const Shown shown = drawsPixels_ && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
+    if (shown == Shown::No) device_->beginCamera(d);
+    drawMeshes(shown == Shown::Picture ? 0 : -1);
     for (const SceneLists::Layered& e : lists_->particles) {
         if (!inMask(mask, e.layer)) continue;
         auto& ps = static_cast<ParticleSystem&>(*e.component);
@@ -243,6 +254,128 @@ void RenderSystem::drawCamera(Camera& cam) {
         Component* c = comps[i].get();
         if (live(c)) guardedHook(c, "OnPostRender", [c] { c->OnPostRender(); });
     }
+}
+
+// ---------------------------------------------------------------- backdrops
+
+void RenderSystem::addBackdrop(Backdrop* b) {
+    if (std::find(backdrops_.begin(), backdrops_.end(), b) == backdrops_.end()) backdrops_.push_back(b);
+    dropBackdropPictures();
+}
+
+void RenderSystem::removeBackdrop(Backdrop* b) {
+    backdrops_.erase(std::remove(backdrops_.begin(), backdrops_.end(), b), backdrops_.end());
+    dropBackdropPictures();
+}
+
+void RenderSystem::dropBackdropPictures() {
+    for (auto& [camera, picture] : pictures_)
+        if (picture.target && picture.generation == generation_) device_->destroyRenderTarget(picture.target);
+    pictures_.clear();
+}
+
+const Backdrop* RenderSystem::backdropOf(const GameObject* o) const {
+    for (const Transform* t = &o->transform(); t; t = t->parent())
+        for (const Backdrop* b : backdrops_)
+            if (b->gameObject() == t->gameObject()) return b;
+    return nullptr;
+}
+
+namespace {
+
+// FNV-1a over the bytes of whatever the picture was drawn from.
+struct Fingerprint {
+    uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+
+}  // namespace
+
+RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d, int mask) {
+    const Backdrop* first = backdrops_.front();
+    BackdropPicture& pic = pictures_[&cam];
+    const float share = std::clamp(first->resolution, 0.25f, 1.0f);
+    const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width * share))),
+                          std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height * share))));
+    if (pic.generation != generation_ || pic.size != size) {
+        if (pic.target && pic.generation == generation_) device_->destroyRenderTarget(pic.target);
+        pic = BackdropPicture{};
+        pic.target = device_->createBackdropTarget(size.x, size.y);
+        pic.generation = generation_;
+        pic.size = size;
+    }
+    if (!pic.target || pic.unsupported) return Shown::No;
+
+    // What the picture shows: the scenery's meshes, where they stand and how they look, and
+    // everything of the view but the camera's own small drift.
+    Fingerprint f;
+    for (const SceneLists::Layered& e : lists_->meshes) {
+        if (!inMask(mask, e.layer)) continue;
+        auto& r = static_cast<MeshRenderer&>(*e.component);
+        if (!backdropOf(r.gameObject())) continue;
+        resolve(r);
+        f.add(r.meshId_);
+        f.add(r.textureId_);
+        f.add(r.gameObject()->transform().localToWorld());
+        f.add(r.color);
+        f.add(r.textureScale);
+        f.add(r.textureOffset);
+        f.add(r.emission);
+        f.add(static_cast<int>(r.unlit) | static_cast<int>(r.transparent) << 1);
+    }
+    f.add(d.projection);
+    f.add(d.viewport);
+    f.add(d.clearMode);
+    f.add(d.clearColour);
+    f.add(d.ambient);
+    f.add(d.fogColour);
+    f.add(d.fogDensity);
+    f.add(d.invertCulling);
+    f.add(d.lightCount);
+    for (int i = 0; i < d.lightCount; ++i) f.add(d.lights[i]);
+    f.add(size);
+    f.add(serial_);
+    const glm::mat4 view = glm::inverse(d.worldToCamera);
+    const glm::vec3 eye(view[3]);
+    const glm::mat3 turn(view);
+    float drift = glm::length(eye - pic.eye);
+    for (int c = 0; c < 3; ++c) drift = std::max(drift, glm::length(turn[c] - pic.turn[c]));
+    const bool stale = !pic.drawn || f.h != pic.fingerprint || drift > first->tolerance;
+    if (stale) {
+        CameraDesc inPicture = d;
+        inPicture.target = pic.target;
+        inPicture.viewport = {0, 0, 1, 1};
+        device_->beginCamera(inPicture);
+        const Frustum frustum(d.projection * d.worldToCamera);
+        for (const SceneLists::Layered& e : lists_->meshes) {
+            if (!inMask(mask, e.layer)) continue;
+            auto& r = static_cast<MeshRenderer&>(*e.component);
+            if (!backdropOf(r.gameObject()) || !r.meshId_) continue;
+            const glm::mat4& model = r.gameObject()->transform().localToWorld();
+            if (r.localSphere_.w >= 0) {
+                const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
+                const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                              glm::length(glm::vec3(model[2]))});
+                if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+            }
+            device_->drawMesh(r.meshId_, model, r.materialForDraw(r.textureId_));
+        }
+        device_->endCamera();
+        pic.drawn = true;
+        pic.fingerprint = f.h;
+        pic.eye = eye;
+        pic.turn = turn;
+        ++backdropsDrawn_;
+    }
+    device_->beginCamera(d);
+    if (device_->drawBackdrop(pic.target)) return Shown::Picture;
+    // The device cannot show pictures: the camera draws its scenery every frame.
+    pic.unsupported = true;
+    return Shown::Begun;
 }
 
 void RenderSystem::resolve(MeshRenderer& r) {

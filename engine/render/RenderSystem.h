@@ -15,11 +15,13 @@
 
 namespace eng {
 
+class Backdrop;
 class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
 class RenderTexture;
+class GameObject;
 class FrameOverlay;
 
 class RenderSystem : public EngineSystem {
@@ -59,6 +61,12 @@ public:
     // Cameras drawn in the last frame, in order (tests, automation).
     int camerasLastFrame() const { return camerasDrawn_; }
 
+    // Still scenery shown from a kept picture (see Backdrop), and how often such a picture
+    // has been drawn (tests).
+    void addBackdrop(Backdrop* backdrop);
+    void removeBackdrop(Backdrop* backdrop);
+    int backdropPicturesDrawn() const { return backdropsDrawn_; }
+
 private:
     struct SceneLists;
     struct MeshEntry {
@@ -72,6 +80,22 @@ private:
     void dropDeviceResources();
     RenderTargetId ensureTarget(RenderTexture& rt);
     void resolve(MeshRenderer& r);
+    // Begins the camera with its backdrop's picture in place (drawing the picture first when
+    // it is out of date). No: nothing begun; Begun: begun without a picture.
+    enum class Shown { No, Begun, Picture };
+    Shown showBackdrop(Camera& cam, const CameraDesc& d, int mask);
+    const Backdrop* backdropOf(const GameObject* o) const;
+    void dropBackdropPictures();
+
+    struct BackdropPicture {
+        RenderTargetId target = 0;
+        unsigned generation = 0;
+        glm::ivec2 size{0};
+        bool drawn = false, unsupported = false;
+        uint64_t fingerprint = 0;
+        glm::vec3 eye{0};
+        glm::mat3 turn{1};
+    };
 
     std::unique_ptr<RenderDevice> device_;
     unsigned generation_;
@@ -83,6 +107,9 @@ private:
     unsigned meshLibraryVersion_ = 0;
     unsigned serial_ = 1;  // bumps when cached resolutions go stale
     int camerasDrawn_ = 0;
+    std::vector<Backdrop*> backdrops_;
+    std::unordered_map<const Camera*, BackdropPicture> pictures_;
+    int backdropsDrawn_ = 0;
     bool frameOpen_ = false;
 };
 

@@ -1,0 +1,134 @@
+// The menus' still scenery shown from a kept picture, in a real window (skipped without a
+// display): drawn at full resolution it looks exactly like the scenery drawn live; it is drawn
+// again only when the view or the scenery changes; the dinosaur in front is drawn every frame.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/AppRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Backdrop.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class BackdropWindowedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        if (!AppRunner::bootWindowed(data_.path(), &test::registerEverything)) {
+            AppRunner::shutdown();
+            GTEST_SKIP() << "no window";
+        }
+        booted_ = true;
+    }
+    void TearDown() override {
+        if (booted_) AppRunner::shutdown();
+    }
+
+    // Runs a frame and reads it back before it is shown.
+    Image frame() {
+        World::current().runFrame(1.0f / 60.0f);
+        Image shot;
+        EXPECT_TRUE(RenderSystem::current()->device().readPixels(shot));
+        AppRunner::presentFrame();
+        return shot;
+    }
+    int picturesDrawn() { return RenderSystem::current()->backdropPicturesDrawn(); }
+
+    // Opens a screen and lets its camera and panels come to rest, then stops game time so two
+    // frames show the same moment.
+    Backdrop* openStill(const char* scene, const char* scenery) {
+        World& w = World::current();
+        EXPECT_TRUE(w.loadSceneNow(scene));
+        for (int i = 0; i < 5; ++i) frame();
+        if (GameObject* post = w.findPath("CamPosMain"))
+            w.findPath("Main Camera")->transform().setPosition(post->transform().position());
+        for (int i = 0; i < 90; ++i) frame();
+        Time::timeScale = 0;
+        GameObject* o = w.findPath(scenery);
+        return o ? o->GetComponent<Backdrop>() : nullptr;
+    }
+
+    test::TempDir data_;
+    bool booted_ = false;
+};
+
+double shareDiffering(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return 1;
+    long differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const glm::ivec4 d = glm::abs(glm::ivec4(a.at(x, y)) - glm::ivec4(b.at(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 2) ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(a.width) * a.height);
+}
+
+struct Screen {
+    const char* scene;
+    const char* scenery;
+};
+
+class BackdropScreens : public BackdropWindowedTest, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(BackdropScreens, AFullSizePictureLooksLikeTheSceneryDrawnLive) {
+    Backdrop* backdrop = openStill(GetParam().scene, GetParam().scenery);
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->resolution = 1;
+    frame();
+    const int before = picturesDrawn();
+    const Image pictured = frame();
+    EXPECT_EQ(picturesDrawn(), before) << "a still view keeps its picture";
+    EXPECT_GT(RenderSystem::current()->device().stats().meshes, 0) << "what stands in front is drawn live";
+    backdrop->setEnabled(false);
+    const Image live = frame();
+    EXPECT_LT(shareDiffering(pictured, live), 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, BackdropScreens,
+                         ::testing::Values(Screen{"Menu", "Town"}, Screen{"CrocSelection", "Showroom"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST_F(BackdropWindowedTest, ThePictureIsDrawnAgainOnlyWhenTheViewOrTheSceneryChanges) {
+    Backdrop* backdrop = openStill("Menu", "Town");
+    ASSERT_NE(backdrop, nullptr);
+    World& w = World::current();
+    Transform& camera = w.findPath("Main Camera")->transform();
+    Transform& villa = w.findPath("Town/Villa4")->transform();
+    MeshRenderer& villaWalls = *w.findPath("Town/Villa4")->GetComponentInChildren<MeshRenderer>();
+    frame();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, false},
+        {"the camera drifts a millimetre", [&] { camera.setPosition(camera.position() + glm::vec3(0.001f, 0, 0)); },
+         false},
+        {"the camera moves half a metre", [&] { camera.setPosition(camera.position() + glm::vec3(0.5f, 0, 0)); }, true},
+        {"a house of the scenery moves", [&] { villa.setPosition(villa.position() + glm::vec3(0, 0, 1)); }, true},
+        {"a house of the scenery is painted", [&] { villaWalls.color = glm::vec4(1, 0, 0, 1); }, true},
+    };
+    for (const Step& s : steps) {
+        const int before = picturesDrawn();
+        s.change();
+        frame();
+        frame();
+        EXPECT_EQ(picturesDrawn() - before, s.redrawn ? 1 : 0) << s.what;
+    }
+}
+
+}  // namespace
