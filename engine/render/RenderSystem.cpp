@@ -220,7 +220,7 @@ void RenderSystem::drawCamera(Camera& cam) {
         for (const SceneLists::Layered& e : lists_->meshes) {
             if (!inMask(mask, e.layer)) continue;
             auto& r = static_cast<MeshRenderer&>(*e.component);
-            if (which >= 0 && (backdropOf(r.gameObject()) != nullptr) != (which == 1)) continue;
+            if (which >= 0 && inPicture(r) != (which == 1)) continue;
             resolve(r);
             if (!r.meshId_) continue;
             const glm::mat4& model = r.gameObject()->transform().localToWorld();
@@ -274,6 +274,13 @@ void RenderSystem::dropBackdropPictures() {
     pictures_.clear();
 }
 
+bool RenderSystem::inPicture(const MeshRenderer& r) const {
+    // Surfaces an effect drives (water with its mirror, its own shader) change every frame:
+    // they are drawn live, over the picture.
+    if (!r.shader.empty() || !r.material().textures.empty() || !r.material().matrices.empty()) return false;
+    return backdropOf(r.gameObject()) != nullptr;
+}
+
 const Backdrop* RenderSystem::backdropOf(const GameObject* o) const {
     for (const Transform* t = &o->transform(); t; t = t->parent())
         for (const Backdrop* b : backdrops_)
@@ -316,7 +323,7 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
     for (const SceneLists::Layered& e : lists_->meshes) {
         if (!inMask(mask, e.layer)) continue;
         auto& r = static_cast<MeshRenderer&>(*e.component);
-        if (!backdropOf(r.gameObject())) continue;
+        if (!inPicture(r)) continue;
         resolve(r);
         f.add(r.meshId_);
         f.add(r.textureId_);
@@ -346,15 +353,15 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
     for (int c = 0; c < 3; ++c) drift = std::max(drift, glm::length(turn[c] - pic.turn[c]));
     const bool stale = !pic.drawn || f.h != pic.fingerprint || drift > first->tolerance;
     if (stale) {
-        CameraDesc inPicture = d;
-        inPicture.target = pic.target;
-        inPicture.viewport = {0, 0, 1, 1};
-        device_->beginCamera(inPicture);
+        CameraDesc pictureView = d;
+        pictureView.target = pic.target;
+        pictureView.viewport = {0, 0, 1, 1};
+        device_->beginCamera(pictureView);
         const Frustum frustum(d.projection * d.worldToCamera);
         for (const SceneLists::Layered& e : lists_->meshes) {
             if (!inMask(mask, e.layer)) continue;
             auto& r = static_cast<MeshRenderer&>(*e.component);
-            if (!backdropOf(r.gameObject()) || !r.meshId_) continue;
+            if (!inPicture(r) || !r.meshId_) continue;
             const glm::mat4& model = r.gameObject()->transform().localToWorld();
             if (r.localSphere_.w >= 0) {
                 const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));

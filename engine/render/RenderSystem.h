@@ -85,6 +85,7 @@ private:
     enum class Shown { No, Begun, Picture };
     Shown showBackdrop(Camera& cam, const CameraDesc& d, int mask);
     const Backdrop* backdropOf(const GameObject* o) const;
+    bool inPicture(const MeshRenderer& r) const;
     void dropBackdropPictures();
 
     struct BackdropPicture {
