@@ -2,10 +2,11 @@
 // promises: the Google benchmarks (mean time per iteration, and their counters), then the
 // hand-measured families of Figures.h.
 //
-//   ds_bench [--filter=REGEX] [--rounds=N] [--list] [Google Benchmark options]
+//   ds_bench [--filter=REGEX] [--only=REGEX] [--rounds=N] [--list] [Google Benchmark options]
 //
 // --filter runs only the families and Google benchmarks whose names match (a search, not a
-// whole match); --rounds overrides the families' interleaved repetitions.
+// whole match); --only narrows a family to the groups of figures it matches (the rendered
+// family's "rendered.level1.1280x800"); --rounds overrides the families' repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             filter = value;
         } else if (arg == "--filter" && i + 1 < argc) {
             filter = argv[++i];
+        } else if (takeValue(arg, "--only", value)) {
+            options.only = value;
         } else if (takeValue(arg, "--rounds", value)) {
             options.rounds = std::atoi(value.c_str());
         } else if (arg == "--list") {
@@ -71,12 +74,15 @@ int main(int argc, char** argv) {
         }
     }
     std::regex pattern;
-    try {
-        pattern = std::regex(filter.empty() ? "." : filter);
-    } catch (const std::regex_error&) {
-        std::fprintf(stderr, "ds_bench: --filter '%s' is not a regular expression\n", filter.c_str());
-        return 2;
+    for (const std::string* r : {&filter, &options.only}) {
+        try {
+            pattern = std::regex(r->empty() ? "." : *r);
+        } catch (const std::regex_error&) {
+            std::fprintf(stderr, "ds_bench: '%s' is not a regular expression\n", r->c_str());
+            return 2;
+        }
     }
+    pattern = std::regex(filter.empty() ? "." : filter);
 
     std::string googleFilter = "--benchmark_filter=" + (filter.empty() ? std::string(".") : filter);
     std::string listFlag = "--benchmark_list_tests=true";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <regex>
 
 namespace bench {
 
@@ -13,6 +14,10 @@ std::vector<Family>& registry() {
     return list;
 }
 }  // namespace
+
+bool Options::wants(const std::string& group) const {
+    return only.empty() || std::regex_search(group, std::regex(only));
+}
 
 bool addFamily(const Family& family) {
     registry().push_back(family);

@@ -9,7 +9,10 @@
 namespace bench {
 
 struct Options {
-    int rounds = 0;  // interleaved repetitions (or sessions); 0: the family's own default
+    int rounds = 0;    // interleaved repetitions (or sessions); 0: the family's own default
+    std::string only;  // a regular expression: a family measures only the groups it matches
+    // Whether a group of figures (such as "rendered.level1.1280x800") is to be measured.
+    bool wants(const std::string& group) const;
 };
 
 using FamilyRun = void (*)(const Options&);

@@ -163,6 +163,10 @@ void runRendered(const Options& options) {
     const int sizes[][2] = {{1280, 800}, {2400, 1080}};
     for (const auto& size : sizes) {
         const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        bool any = false;
+        for (const GameScreen& s : {kMenu, kShowroom, kLevel1, kLevel2})
+            any = any || options.wants("rendered." + std::string(s.name) + "." + label);
+        if (!any) continue;
         test::TempDir data;
         eng::AppRunner::BootOptions boot;
         boot.dataDir = data.path();
@@ -179,7 +183,10 @@ void runRendered(const Options& options) {
             skip("rendered." + label, "the window opened at " + std::to_string(eng::Screen::width) + "x" +
                                           std::to_string(eng::Screen::height));
         } else {
-            for (const GameScreen& s : {kMenu, kShowroom, kLevel1, kLevel2}) measureScreen(s, size[0], size[1], rounds);
+            for (const GameScreen& s : {kMenu, kShowroom, kLevel1, kLevel2}) {
+                if (options.wants("rendered." + std::string(s.name) + "." + label))
+                    measureScreen(s, size[0], size[1], rounds);
+            }
         }
         eng::AppRunner::shutdown();
     }
