@@ -17,6 +17,11 @@ const std::string& Component::className() const {
     return info_ && classes ? classes->classNameOf(*info_) : unknown;
 }
 
+void Component::Update() { World::current().hookMissing(*this, World::Hook::Update); }
+void Component::FixedUpdate() { World::current().hookMissing(*this, World::Hook::FixedUpdate); }
+void Component::LateUpdate() { World::current().hookMissing(*this, World::Hook::LateUpdate); }
+void Component::OnGUI() { World::current().hookMissing(*this, World::Hook::OnGUI); }
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -20,10 +20,13 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The frame walks only the components whose class has these hooks: a class that has not
+    // leaves the frame's list the first time one of these is called, so an override never
+    // calls them (Component::Update() is not a no-op).
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnGUI();
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
@@ -67,7 +70,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentList;
     GameObject* owner_ = nullptr;
+    unsigned long serial_ = 0;  // rises with each component added anywhere
+    // Bit i for the World's list i: of its kind, a member now, held in its storage.
+    unsigned eligible_ = 0;
+    unsigned listed_ = 0;
+    unsigned held_ = 0;
     const ClassInfo* info_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -9,7 +9,14 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+namespace {
+unsigned long nextSerial() {
+    static unsigned long serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this), serial_(nextSerial()) {}
 
 GameObject::~GameObject() = default;
 
@@ -51,15 +58,10 @@ std::string GameObject::path() const {
     return p ? p->path() + "/" + name : name;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    World::current().refreshActive(this);
     World::current().activationChanged(this);
 }
 
@@ -91,8 +93,10 @@ Component* GameObject::AddComponent(std::string_view className) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, const ClassInfo* info) {
     if (!info)
         if (const ClassLookup* classes = ClassLookup::installed()) info = classes->classOfType(typeid(*c));
+    static unsigned long serial = 0;
     c->owner_ = this;
     c->info_ = info;
+    c->serial_ = ++serial;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     World::current().componentAdded(raw);

@@ -34,7 +34,10 @@ public:
     std::string path() const;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and re-parenting, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Rises with each object created: the order of creation.
+    unsigned long serial() const { return serial_; }
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -87,7 +90,9 @@ private:
     void collectComponents(std::vector<Component*>& out, bool includeInactive) const;
 
     Transform transform_;
+    unsigned long serial_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroying_ = false;
     bool dontDestroy_ = false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "engine/core/Check.h"
@@ -30,11 +31,154 @@ void forSubtree(GameObject* o, const std::function<void(GameObject*)>& fn) {
     for (GameObject* c : o->children()) forSubtree(c, fn);
 }
 
+bool anyComponent(const Component&) { return true; }
+
+// Told before the scene's objects exist (a transform parented before the World first runs).
+const bool listening = (Transform::setParentListener(&World::parentListener), true);
+
 }  // namespace
+
+class World::Walk {
+public:
+    Walk(World& w, ComponentList& list) : items(list.items()), world_(w) { ++world_.walking_; }
+    ~Walk() { --world_.walking_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    const std::vector<Component*> items;
+
+private:
+    World& world_;
+};
 
 World& World::current() {
     static World w;
     return w;
+}
+
+World::World() {
+    (void)listening;
+    for (auto& list : hookLists_) {
+        list = std::make_unique<ComponentList>(&anyComponent,
+                                               ComponentList::Rules{ComponentList::Order::Creation, false, true});
+        addList(list.get());
+    }
+}
+
+World::~World() = default;
+
+// ---------------------------------------------------------------- lists
+
+void World::addList(ComponentList* list) {
+    DS_CHECK(list && list->bit_ < 0, "a list is registered once");
+    size_t slot = 0;
+    while (slot < lists_.size() && lists_[slot]) ++slot;
+    DS_CHECK(slot < 32, "at most 32 lists the frame walks");
+    if (slot == lists_.size()) lists_.push_back(nullptr);
+    lists_[slot] = list;
+    list->bit_ = static_cast<int>(slot);
+    eligibleByClass_.clear();
+    const unsigned bit = 1u << slot;
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            c->eligible_ = eligibility(*c);
+            if ((c->eligible_ & bit) && list->wants(*c)) list->place(c.get(), true);
+        }
+}
+
+void World::removeList(ComponentList* list) {
+    if (!list || list->bit_ < 0) return;
+    const unsigned keep = ~(1u << list->bit_);
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            c->eligible_ &= keep;
+            c->listed_ &= keep;
+            c->held_ &= keep;
+        }
+    lists_[static_cast<size_t>(list->bit_)] = nullptr;
+    list->bit_ = -1;
+    list->items_.clear();
+    list->arrivals_.clear();
+    list->unsettled_ = false;
+    eligibleByClass_.clear();
+}
+
+unsigned World::eligibility(const Component& c) {
+    const std::type_index type(typeid(c));
+    if (auto it = eligibleByClass_.find(type); it != eligibleByClass_.end()) return it->second;
+    unsigned missing = 0;
+    if (auto it = missingHooks_.find(type); it != missingHooks_.end()) missing = it->second;
+    unsigned mask = 0;
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        const ComponentList* l = lists_[i];
+        if (!l) continue;
+        bool of = false;
+        for (int h = 0; h < kHooks; ++h)
+            if (l == hookLists_[h].get()) of = !(missing & (1u << h));
+        if (l->kind_ != &anyComponent) of = l->kind_(c);
+        if (of) mask |= 1u << i;
+    }
+    eligibleByClass_.emplace(type, mask);
+    return mask;
+}
+
+void World::hookMissing(Component& c, Hook hook) {
+    const int h = static_cast<int>(hook);
+    const std::type_index type(typeid(c));
+    missingHooks_[type] |= 1u << h;
+    ComponentList& list = *hookLists_[h];
+    const unsigned bit = 1u << list.bit_;
+    if (auto it = eligibleByClass_.find(type); it != eligibleByClass_.end()) it->second &= ~bit;
+    c.eligible_ &= ~bit;
+    if (c.listed_ & bit) list.place(&c, false);
+}
+
+void World::touch(Component* c) {
+    for (unsigned m = c->eligible_; m; m &= m - 1) {
+        ComponentList* l = lists_[static_cast<size_t>(std::countr_zero(m))];
+        const bool want = l->wants(*c);
+        if (want != ((c->listed_ >> l->bit_) & 1u)) l->place(c, want);
+    }
+}
+
+void World::touchSubtree(GameObject* o) {
+    for (auto& c : o->components_) touch(c.get());
+    for (Transform* t : o->transform().children()) touchSubtree(t->gameObject());
+}
+
+void World::refreshActive(GameObject* o) {
+    const GameObject* p = o->parent();
+    const bool now = o->active_ && (!p || p->activeInHierarchy_);
+    if (now == o->activeInHierarchy_) return;
+    o->activeInHierarchy_ = now;
+    for (auto& c : o->components_) touch(c.get());
+    for (Transform* t : o->transform().children()) refreshActive(t->gameObject());
+}
+
+void World::parentListener(Transform& moved, bool done) {
+    if (GameObject* o = moved.gameObject()) current().parentChanging(o, done);
+}
+
+void World::parentChanging(GameObject* o, bool done) {
+    if (done) {
+        refreshActive(o);
+        touchSubtree(o);
+        return;
+    }
+    // Members in hierarchy order leave while they still stand where they were placed.
+    unsigned leaving = 0;
+    std::function<void(GameObject*)> leave = [&](GameObject* g) {
+        for (auto& c : g->components_)
+            for (unsigned m = c->listed_; m; m &= m - 1) {
+                ComponentList* l = lists_[static_cast<size_t>(std::countr_zero(m))];
+                if (l->order() != ComponentList::Order::Hierarchy) continue;
+                l->place(c.get(), false);
+                leaving |= 1u << l->bit_;
+            }
+        for (Transform* t : g->transform().children()) leave(t->gameObject());
+    };
+    leave(o);
+    for (unsigned m = leaving; m; m &= m - 1) lists_[static_cast<size_t>(std::countr_zero(m))]->settle();
 }
 
 // ---------------------------------------------------------------- objects
@@ -48,6 +192,8 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
 }
 
 void World::componentAdded(Component* c) {
+    c->eligible_ = eligibility(*c);
+    touch(c);
     if (deferAwake_ > 0) return;
     if (c->owner_->activeInHierarchy()) {
         callAwake(c);
@@ -59,6 +205,7 @@ void World::componentAdded(Component* c) {
 void World::callAwake(Component* c) {
     if (c->awoken_ || c->destroyed_) return;
     c->awoken_ = true;
+    touch(c);
     guarded(c, "Awake", [c] { c->Awake(); });
 }
 
@@ -102,6 +249,7 @@ void World::activationChanged(GameObject* o) {
 }
 
 void World::enabledChanged(Component* c) {
+    touch(c);
     if (deferAwake_ > 0 || c->destroyed_ || !c->owner_->activeInHierarchy()) return;
     if (c->enabled_) {
         callAwake(c);
@@ -132,6 +280,7 @@ void World::destroyNow(GameObject* o) {
     for (auto& c : o->components_) destroyComponentNow(c.get());
     o->destroyed_ = true;
     o->lifetime_.expire();
+    eraseDue_ = true;
 }
 
 void World::destroyComponentNow(Component* c) {
@@ -140,6 +289,8 @@ void World::destroyComponentNow(Component* c) {
     if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     c->lifetime_.expire();
+    touch(c);
+    eraseDue_ = true;
     stopRoutines(c);
 }
 
@@ -156,6 +307,11 @@ void World::processDestroys(bool) {
 }
 
 void World::eraseDestroyed() {
+    // Lists let go of what left before anything is freed; nothing is freed under a walk.
+    for (ComponentList* l : lists_)
+        if (l) l->settle();
+    if (!eraseDue_ || walking_ > 0) return;
+    eraseDue_ = false;
     bool any = false;
     for (auto& o : objects_)
         if (o->destroyed_) any = true;
@@ -290,8 +446,9 @@ void World::runFrame(float dt) {
     Time::deltaTime = paused ? 0 : std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
+    // Components that were disabled, deactivated or destroyed earlier in the same walk are passed.
     auto runs = [paused](Component* c) {
-        return c->started_ && !c->destroyed_ && c->enabled_ && (!paused || c->runsWhilePaused());
+        return c->started_ && c->isActiveAndEnabled() && (!paused || c->runsWhilePaused());
     };
 
     if (onBeginFrame) onBeginFrame();
@@ -303,16 +460,20 @@ void World::runFrame(float dt) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        for (Component* c : liveComponents())
-            if (c->started_ && !c->destroyed_) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        const Walk walk(*this, *hookLists_[static_cast<int>(Hook::FixedUpdate)]);
+        for (Component* c : walk.items)
+            if (c->started_ && c->isActiveAndEnabled()) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         for (EngineSystem* s : std::vector(systems_)) s->fixedStep(Time::fixedDeltaTime);
         Time::inFixedStep = false;
     }
     Time::deltaTime = frameDelta;
 
     startPending();
-    for (Component* c : liveComponents())
-        if (runs(c)) guarded(c, "Update", [c] { c->Update(); });
+    {
+        const Walk walk(*this, *hookLists_[static_cast<int>(Hook::Update)]);
+        for (Component* c : walk.items)
+            if (runs(c)) guarded(c, "Update", [c] { c->Update(); });
+    }
 
     if (!paused) {
         runDelayed();
@@ -320,14 +481,18 @@ void World::runFrame(float dt) {
     }
     for (EngineSystem* s : std::vector(systems_)) s->afterUpdate();
 
-    for (Component* c : liveComponents())
-        if (runs(c)) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+    {
+        const Walk walk(*this, *hookLists_[static_cast<int>(Hook::LateUpdate)]);
+        for (Component* c : walk.items)
+            if (runs(c)) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
 
     for (EngineSystem* s : std::vector(systems_)) s->render();
     for (EngineSystem* s : std::vector(systems_)) s->beginGui();
     auto guiPass = [this] {
-        for (Component* c : liveComponents())
-            if (c->started_ && !c->destroyed_ && c->enabled_) guarded(c, "OnGUI", [c] { c->OnGUI(); });
+        const Walk walk(*this, *hookLists_[static_cast<int>(Hook::OnGUI)]);
+        for (Component* c : walk.items)
+            if (c->started_ && c->isActiveAndEnabled()) guarded(c, "OnGUI", [c] { c->OnGUI(); });
     };
     if (guiPasses)
         guiPasses(guiPass);

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 
@@ -15,6 +18,10 @@ namespace eng {
 class World {
 public:
     static World& current();
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     // --- objects
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
@@ -107,14 +114,30 @@ public:
     bool paused() const { return paused_; }
     void sendApplicationPause(bool paused);
     void sendApplicationQuit();
-    // Every live component, for hooks sent to all (pause, quit, OnGUI).
+    // Every live component, for hooks sent to all (pause, quit).
     std::vector<Component*> liveComponents() const;
+
+    // --- lists the frame walks
+    // Registers a list (filled at once from the scene) until removeList; not owned.
+    void addList(ComponentList* list);
+    void removeList(ComponentList* list);
+    // The hooks each frame walks a list for.
+    enum class Hook { Update, FixedUpdate, LateUpdate, OnGUI };
+    static constexpr int kHooks = 4;
+    // Members of the list for `hook`, in the order the hook runs (tests, benchmarks).
+    const std::vector<Component*>& componentsWith(Hook hook) { return hookLists_[static_cast<int>(hook)]->items(); }
+    // Called by Component's own (empty) hooks: `c`'s class does not have the hook, so its
+    // components leave that list.
+    void hookMissing(Component& c, Hook hook);
 
     // Tears down everything (tests and shutdown).
     void clear();
 
     // Internal: component lifecycle helpers used by GameObject.
     void componentAdded(Component* c);
+    // After `o`'s own active flag or its parent changed: the cached state of its subtree.
+    void refreshActive(GameObject* o);
+    static void parentListener(Transform& moved, bool done);
     void activationChanged(GameObject* o);
     void enabledChanged(Component* c);
     bool running() const { return running_; }
@@ -148,8 +171,20 @@ private:
     void notifyEnable(GameObject* o, bool on);
     void notifyComponentEnable(Component* c, bool on);
     void eraseDestroyed();
+    void touch(Component* c);
+    void touchSubtree(GameObject* o);
+    unsigned eligibility(const Component& c);
+    void parentChanging(GameObject* o, bool done);
+    // Walks a list as it stood when the walk began; nothing is freed while one runs.
+    class Walk;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<ComponentList*> lists_;  // index = the list's bit
+    std::unique_ptr<ComponentList> hookLists_[kHooks];
+    std::unordered_map<std::type_index, unsigned> eligibleByClass_;
+    std::unordered_map<std::type_index, unsigned> missingHooks_;
+    int walking_ = 0;
+    bool eraseDue_ = false;
     std::vector<EngineSystem*> systems_;
     std::vector<Delayed> delayed_;
     std::vector<Running> routines_;

@@ -21,12 +21,17 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
+    if (parentListener_) parentListener_(*this, false);
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        static unsigned long joins = 0;
+        siblingOrder_ = ++joins;
+        parent_->children_.push_back(this);
+    }
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = parent_->inverseTransformPoint(wp);
@@ -40,6 +45,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         }
     }
     markDirty();
+    if (parentListener_) parentListener_(*this, true);
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

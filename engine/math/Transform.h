@@ -21,6 +21,13 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     // Keeps the world pose when worldPositionStays, as editors do.
     void setParent(Transform* parent, bool worldPositionStays = true);
+    // Rises each time a transform joins a parent, so a parent's children stand in the order of
+    // their values (the scene keeps its hierarchy-ordered lists with it).
+    unsigned long siblingOrder() const { return siblingOrder_; }
+    // Told just before (done false) and just after (done true) a transform changes parent:
+    // the scene's bookkeeping follows what hangs where. One listener, the scene's.
+    using ParentListener = void (*)(Transform& moved, bool done);
+    static void setParentListener(ParentListener listener) { parentListener_ = listener; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -70,6 +77,8 @@ private:
     mutable bool dirty_ = true;
     unsigned version_ = 0;
     mutable unsigned chainVersion_ = 0;
+    unsigned long siblingOrder_ = 0;
+    static inline ParentListener parentListener_ = nullptr;
 };
 
 }  // namespace eng

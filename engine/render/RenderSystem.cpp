@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "engine/core/Check.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/KindCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -54,6 +54,11 @@ void guardedHook(Component* c, const char* hook, F&& f) {
 
 }  // namespace
 
+template <class T>
+bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+
 struct RenderSystem::SceneLists {
     struct Layered {
         Component* component;
@@ -63,38 +68,31 @@ struct RenderSystem::SceneLists {
     std::vector<Light*> lights;
     std::vector<Layered> meshes;     // MeshRenderer
     std::vector<Layered> particles;  // ParticleSystem
-    KindCache<MeshRenderer, ParticleSystem, Camera, Light> kinds;
 
-    void clear() {
+    // What the scene holds to draw, in hierarchy order, kept by the World as it changes.
+    ComponentList meshList{&isA<MeshRenderer>, {}};
+    ComponentList particleList{&isA<ParticleSystem>, {}};
+    ComponentList cameraList{&isA<Camera>, {}};
+    ComponentList lightList{&isA<Light>, {}};
+
+    SceneLists() {
+        for (ComponentList* l : {&meshList, &particleList, &cameraList, &lightList}) World::current().addList(l);
+    }
+    ~SceneLists() {
+        for (ComponentList* l : {&meshList, &particleList, &cameraList, &lightList}) World::current().removeList(l);
+    }
+    SceneLists(const SceneLists&) = delete;
+    SceneLists& operator=(const SceneLists&) = delete;
+
+    void collect() {
         cameras.clear();
         lights.clear();
         meshes.clear();
         particles.clear();
-    }
-
-    void visit(GameObject* o) {
-        if (o->destroyed() || !o->activeSelf()) return;
-        for (auto& holder : o->components()) {
-            Component* c = holder.get();
-            if (!live(c)) continue;
-            switch (kinds.kindOf(c)) {
-                case 0:
-                    meshes.push_back({c, o->layer});
-                    break;
-                case 1:
-                    particles.push_back({c, o->layer});
-                    break;
-                case 2:
-                    cameras.push_back(static_cast<Camera*>(c));
-                    break;
-                case 3:
-                    lights.push_back(static_cast<Light*>(c));
-                    break;
-                default:
-                    break;
-            }
-        }
-        for (Transform* t : o->transform().children()) visit(t->gameObject());
+        for (Component* c : cameraList.items()) cameras.push_back(static_cast<Camera*>(c));
+        for (Component* c : lightList.items()) lights.push_back(static_cast<Light*>(c));
+        for (Component* c : meshList.items()) meshes.push_back({c, c->gameObject()->layer});
+        for (Component* c : particleList.items()) particles.push_back({c, c->gameObject()->layer});
     }
 };
 
@@ -142,10 +140,7 @@ void RenderSystem::setOverlay(FrameOverlay* overlay) {
 
 // ---------------------------------------------------------------- frame
 
-void RenderSystem::collectScene() {
-    lists_->clear();
-    for (GameObject* root : World::current().roots()) lists_->visit(root);
-}
+void RenderSystem::collectScene() { lists_->collect(); }
 
 void RenderSystem::render() {
     if (MeshLibrary::version() != meshLibraryVersion_) {

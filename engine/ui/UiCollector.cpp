@@ -1,9 +1,8 @@
 #include "engine/ui/UiCollector.h"
 
-#include "engine/core/KindCache.h"
-
 #include <algorithm>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -15,58 +14,71 @@ namespace eng {
 
 namespace {
 
-bool live(Component* c) { return c->enabled() && c->lifetime().alive(); }
-
-// Canvas, then the screen elements the overlay draws; other screen elements are skipped.
-KindCache<Canvas, UIElement, GUITexture, GUIText>& kinds() {
-    static KindCache<Canvas, UIElement, GUITexture, GUIText> k;
-    return k;
+template <class T>
+bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
 }
 
-struct Walker {
-    UiSnapshot& out;
-    int order = 0;
-    int canvases = 0;
+bool isScreenElement(const Component& c) { return isA<UIElement>(c) || isA<GUITexture>(c) || isA<GUIText>(c); }
 
-    // `canvas` is the nearest canvas above; `hidden` when that canvas is disabled.
-    void visit(GameObject* o, const Canvas* canvas, int canvasOrder, bool hidden) {
-        if (o->destroyed() || !o->activeSelf()) return;
-        for (auto& holder : o->components()) {
-            if (kinds().kindOf(holder.get()) != 0) continue;
-            if (auto* c = static_cast<Canvas*>(holder.get()); c->lifetime().alive()) {
-                canvas = c;
-                canvasOrder = canvases++;
-                hidden = !c->enabled();
-                break;
-            }
-        }
-        for (auto& holder : o->components()) {
-            Component* c = holder.get();
-            if (!live(c)) continue;
-            const int kind = kinds().kindOf(c);
-            if (kind <= 0) continue;
-            const int at = order++;
-            if (kind == 1) {
-                auto* ui = static_cast<UIElement*>(c);
-                if (!hidden) out.layout.push_back({ui, canvas, canvas ? canvas->sortingOrder : 0, canvasOrder, at});
-            } else if (kind == 2) {
-                auto* t = static_cast<GUITexture*>(c);
-                out.screen.push_back({t, nullptr, t->depth(), at});
-            } else if (kind == 3) {
-                auto* x = static_cast<GUIText*>(c);
-                out.screen.push_back({nullptr, x, x->depth(), at});
-            }
-        }
-        for (Transform* t : o->transform().children()) visit(t->gameObject(), canvas, canvasOrder, hidden);
+// The screen's elements and the canvases above them, in hierarchy order, kept by the World as
+// they come and go; canvases count while disabled, since a disabled one hides what it holds.
+struct Lists {
+    ComponentList elements{&isScreenElement, {}};
+    ComponentList canvases{&isA<Canvas>, {ComponentList::Order::Hierarchy, true, false}};
+    Lists() {
+        World::current().addList(&elements);
+        World::current().addList(&canvases);
     }
 };
+
+Lists& lists() {
+    static Lists l;
+    return l;
+}
+
+// The object's canvas: its first that is not destroyed.
+const Canvas* canvasOf(const GameObject* o) {
+    for (auto& holder : o->components())
+        if (auto* c = dynamic_cast<Canvas*>(holder.get()); c && c->lifetime().alive()) return c;
+    return nullptr;
+}
 
 }  // namespace
 
 void UiCollector::collect(UiSnapshot& out) {
     out.clear();
-    Walker w{out};
-    for (GameObject* root : World::current().roots()) w.visit(root, nullptr, -1, false);
+    Lists& l = lists();
+    // Canvases numbered in hierarchy order, one per object, as the elements below them meet them.
+    thread_local std::vector<std::pair<const GameObject*, int>> canvasAt;
+    canvasAt.clear();
+    for (Component* c : l.canvases.items()) {
+        const GameObject* o = c->gameObject();
+        if (canvasOf(o) == c) canvasAt.push_back({o, static_cast<int>(canvasAt.size())});
+    }
+    int order = 0;
+    for (Component* c : l.elements.items()) {
+        const int at = order++;
+        if (auto* t = dynamic_cast<GUITexture*>(c)) {
+            out.screen.push_back({t, nullptr, t->depth(), at});
+        } else if (auto* x = dynamic_cast<GUIText*>(c)) {
+            out.screen.push_back({nullptr, x, x->depth(), at});
+        } else {
+            const Canvas* canvas = nullptr;
+            int canvasOrder = -1;
+            for (const GameObject* o = c->gameObject(); o && !canvas; o = o->parent()) {
+                for (const auto& [holder, index] : canvasAt)
+                    if (holder == o) {
+                        canvas = canvasOf(o);
+                        canvasOrder = index;
+                        break;
+                    }
+            }
+            if (canvas && !canvas->enabled()) continue;
+            out.layout.push_back(
+                {static_cast<UIElement*>(c), canvas, canvas ? canvas->sortingOrder : 0, canvasOrder, at});
+        }
+    }
 }
 
 void UiCollector::sortBackToFront(std::vector<UiEntry>& entries) {

@@ -1,5 +1,7 @@
 // Camera matrices and screen mapping, and how the render system feeds cameras to the device:
 // depth order, explicit matrices, culling masks, render textures and the render hooks.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -275,6 +277,70 @@ TEST_F(CameraTest, LightsReachEveryCamera) {
     ASSERT_EQ(device_->cameras[0].lightCount, 1);
     expectNear(device_->cameras[0].lights[0].direction, {0, -1, 0}, 1e-4f, "sun shines down");
     EXPECT_FLOAT_EQ(device_->cameras[0].lights[0].intensity, 0.75f);
+}
+
+TEST_F(CameraTest, WhatIsDrawnFollowsTheSceneAsItChanges) {
+    camera("cam", {0, 0, -10});
+    MeshRenderer* a = cube("a", {0, 0, 0});
+    MeshRenderer* b = cube("b", {1, 0, 0});
+    GameObject* shelf = world().createObject("shelf");
+    shelf->SetActive(false);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int meshes;
+    };
+    MeshRenderer* late = nullptr;
+    const Case cases[] = {
+        {"two cubes", [] {}, 2},
+        {"one disabled", [&] { a->setEnabled(false); }, 1},
+        {"enabled again", [&] { a->setEnabled(true); }, 2},
+        {"one put on an inactive shelf", [&] { b->transform()->setParent(&shelf->transform()); }, 1},
+        {"the shelf activated", [&] { shelf->SetActive(true); }, 2},
+        {"one added to the shelf", [&] { late = shelf->AddComponent<MeshRenderer>(); }, 3},
+        {"the shelf deactivated", [&] { shelf->SetActive(false); }, 1},
+        {"its cube taken off it", [&] { b->transform()->setParent(nullptr); }, 2},
+        {"the shelf back, its cube destroyed",
+         [&] {
+             shelf->SetActive(true);
+             world().destroy(late);
+         },
+         3},  // destroyed at the end of the frame
+        {"after the frame it went", [] {}, 2},
+        {"one destroyed at once", [&] { world().destroyImmediate(a->gameObject()); }, 1},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        step();
+        EXPECT_EQ(device_->stats().meshes, c.meshes) << c.what;
+    }
+}
+
+TEST_F(CameraTest, LightsAndCamerasOfEqualDepthComeInHierarchyOrder) {
+    // Made in an order other than the hierarchy's: the second root first, children late.
+    GameObject* second = world().createObject("second");
+    GameObject* first = world().createObject("first");
+    second->AddComponent<Light>()->intensity = 3;
+    GameObject* under = world().createObject("under", first);
+    under->AddComponent<Light>()->intensity = 2;
+    first->AddComponent<Light>()->intensity = 1;
+    // Moved: now the first root's last child, after "under".
+    GameObject* moved = world().createObject("moved");
+    moved->AddComponent<Light>()->intensity = 2.5f;
+    moved->transform().setParent(&first->transform());
+    Camera* late = camera("late", {0, 0, -10});
+    late->backgroundColor = {2, 0, 0, 1};
+    Camera* early = world().createObject("early", second)->AddComponent<Camera>();
+    early->backgroundColor = {1, 0, 0, 1};
+    // "second" was made before "first": its subtree comes first.
+    step();
+    ASSERT_EQ(device_->cameras.size(), 2u);
+    EXPECT_EQ(device_->cameras[0].clearColour.r, 1);
+    EXPECT_EQ(device_->cameras[1].clearColour.r, 2);
+    ASSERT_EQ(device_->cameras[0].lightCount, 4);
+    std::vector<float> order;
+    for (int i = 0; i < 4; ++i) order.push_back(device_->cameras[0].lights[static_cast<size_t>(i)].intensity);
+    EXPECT_EQ(order, (std::vector<float>{3, 1, 2, 2.5f}));
 }
 
 }  // namespace

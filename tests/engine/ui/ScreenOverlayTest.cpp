@@ -1,5 +1,9 @@
 // What the screen overlay draws and in which order: screen textures and texts by depth,
 // then layout canvases by sorting order with images under texts.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../render/RecordingDevice.h"
@@ -160,6 +164,51 @@ TEST_F(ScreenOverlayTest, LayoutElementsScaleWithTheScreen) {
     EXPECT_FLOAT_EQ(device_->texts[0].size, 20);
     EXPECT_EQ(device_->texts[0].anchor, TextAnchor::MiddleCenter);
     EXPECT_EQ(device_->texts[0].position, glm::vec2(320, 200));
+}
+
+TEST_F(ScreenOverlayTest, ElementsFollowTheHierarchyAsItChanges) {
+    using Order = std::vector<std::string>;
+    GameObject* back = canvas("Back", 0);
+    GameObject* front = canvas("Front", 0);  // same sorting order: the hierarchy decides
+    image(front, "front image", 20);
+    GameObject* panel = world().createObject("panel", back);  // empty for now
+    image(back, "back image", 10);
+    UIImage* mover = image(back, "mover", 11);
+    texture("hud", {0.5f, 0.5f, 0}, 1);
+    texture("hud2", {0.5f, 0.5f, 0}, 2);  // same depth: the hierarchy decides
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Order drawn;
+    };
+    UIImage* late = nullptr;
+    const Case cases[] = {
+        {"as made", [] {}, {"q1", "q2", "q10", "q11", "q20"}},
+        {"an image made last in the first panel",
+         [&] { late = image(panel, "late", 12); },
+         {"q1", "q2", "q12", "q10", "q11", "q20"}},
+        {"one moved to the other canvas",
+         [&] { mover->transform()->setParent(&front->transform()); },
+         {"q1", "q2", "q12", "q10", "q20", "q11"}},
+        {"the first canvas disabled",
+         [&] { back->GetComponent<Canvas>()->setEnabled(false); },
+         {"q1", "q2", "q20", "q11"}},
+        {"and enabled, its late image deactivated",
+         [&] {
+             back->GetComponent<Canvas>()->setEnabled(true);
+             late->gameObject()->SetActive(false);
+         },
+         {"q1", "q2", "q10", "q20", "q11"}},
+        {"the first screen texture destroyed",
+         [&] { world().destroyImmediate(world().find("hud")); },
+         {"q2", "q10", "q20", "q11"}},
+        {"a canvas destroyed with what it holds", [&] { world().destroyImmediate(front); }, {"q2", "q10"}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        step();
+        EXPECT_EQ(order(), c.drawn) << c.what;
+    }
 }
 
 }  // namespace
