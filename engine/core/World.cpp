@@ -134,10 +134,12 @@ void World::hookMissing(Component& c, Hook hook) {
 }
 
 void World::touch(Component* c) {
-    for (unsigned m = c->eligible_; m; m &= m - 1) {
-        ComponentList* l = lists_[static_cast<size_t>(std::countr_zero(m))];
-        const bool want = l->wants(*c);
-        if (want != ((c->listed_ >> l->bit_) & 1u)) l->place(c, want);
+    // Members too: one may have stopped being of a list's kind (its class found without the hook).
+    for (unsigned m = c->eligible_ | c->listed_; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        ComponentList* l = lists_[static_cast<size_t>(i)];
+        const bool want = ((c->eligible_ >> i) & 1u) && l->wants(*c);
+        if (want != ((c->listed_ >> i) & 1u)) l->place(c, want);
     }
 }
 
@@ -307,6 +309,11 @@ void World::processDestroys(bool) {
 }
 
 void World::eraseDestroyed() {
+    auto freeable = [](const std::unique_ptr<Component>& c) {
+        if (!c->destroyed_) return false;
+        DS_CHECK(!c->held_, "no list holds a component that is freed");
+        return true;
+    };
     // Lists let go of what left before anything is freed; nothing is freed under a walk.
     for (ComponentList* l : lists_)
         if (l) l->settle();
@@ -319,7 +326,7 @@ void World::eraseDestroyed() {
         // Components destroyed on live objects.
         for (auto& o : objects_) {
             auto& cs = o->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+            cs.erase(std::remove_if(cs.begin(), cs.end(), freeable), cs.end());
         }
         return;
     }
@@ -338,11 +345,12 @@ void World::eraseDestroyed() {
     // Free children before parents so no transform points at freed memory.
     for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
         (*it)->transform().setParent(nullptr, false);
+        for (auto& c : (*it)->components_) DS_CHECK(!c->held_, "no list holds a component that is freed");
     }
     dead.clear();
     for (auto& o : objects_) {
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+        cs.erase(std::remove_if(cs.begin(), cs.end(), freeable), cs.end());
     }
 }
 

@@ -51,6 +51,15 @@ Ticker* make(const std::string& label, GameObject* parent = nullptr) {
     return add(World::current().createObject(label, parent), label);
 }
 
+// Makes an object with a Quiet in its first LateUpdate: awake, but not started before OnGUI.
+class SpawnsQuietLate : public Component {
+public:
+    Component* spawned = nullptr;
+    void LateUpdate() override {
+        if (!spawned) spawned = World::current().createObject("late")->AddComponent<Quiet>();
+    }
+};
+
 class HookListsTest : public test::EngineFixture {
 protected:
     // The labels that got `hook` in one frame (started components only, one fixed step).
@@ -239,6 +248,27 @@ TEST_F(HookListsTest, OnlyClassesWithAHookAreWalkedForIt) {
     calls.clear();
     step(1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "loud.Update"), 1);
+}
+
+TEST_F(HookListsTest, AClassFoundWithoutAHookLeavesNoneOfItsComponentsBehind) {
+    world().createObject("quiet")->AddComponent<Quiet>();
+    auto* spawner = world().createObject("spawner")->AddComponent<SpawnsQuietLate>();
+    // The first Quiet's hooks show its class has none, while the one made in LateUpdate is
+    // still waiting in the OnGUI list for its Start.
+    step(1);
+    Component* waiting = spawner->spawned;
+    ASSERT_NE(waiting, nullptr);
+    // Another list joining makes every component's kinds be looked at again.
+    ComponentList everything([](const Component&) { return true; }, {});
+    world().addList(&everything);
+    world().destroyImmediate(waiting->gameObject());
+    for (World::Hook h : {World::Hook::Update, World::Hook::FixedUpdate, World::Hook::LateUpdate, World::Hook::OnGUI}) {
+        const auto& l = world().componentsWith(h);
+        EXPECT_EQ(std::find(l.begin(), l.end(), waiting), l.end()) << "hook " << static_cast<int>(h);
+    }
+    EXPECT_EQ(std::find(everything.items().begin(), everything.items().end(), waiting), everything.items().end());
+    world().removeList(&everything);
+    step(1);
 }
 
 }  // namespace
