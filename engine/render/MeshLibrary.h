@@ -1,6 +1,8 @@
 // Meshes by name for MeshRenderer: the procedural primitives ("cube", "sphere", "cylinder",
 // "capsule", "cone", "plane", "quad", "roof") made on first use, plus meshes that code builds
-// (models merged from primitives) and defines under a name of its own.
+// (models merged from primitives) and defines under a name of its own. The round primitives
+// also come with fewer segments for things small on screen: "sphere@12" is a sphere of 12
+// segments round (see detailFor).
 #pragma once
 #include <string>
 #include <string_view>
@@ -24,6 +26,13 @@ public:
     static void forget(std::string_view name);
     // Forgets every defined mesh (primitives stay).
     static void clearDefined();
+
+    // The round primitives with a coarser form, and the name of the form to draw one whose
+    // silhouette spans `pixelRadius` pixels: the fewest segments that keep the outline within
+    // a third of a pixel of the full one, or the name itself when nothing coarser will do.
+    static bool hasDetailLevels(std::string_view name);
+    static std::string detailFor(std::string_view name, float pixelRadius);
+    static int segmentsFor(float pixelRadius);  // 8, 12, 16, or 24 (the full form)
 };
 
 }  // namespace eng

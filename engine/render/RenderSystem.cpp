@@ -114,6 +114,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::dropDeviceResources() {
     dropBackdropPictures();
+    coarse_.clear();
     for (auto& [name, entry] : meshes_)
         if (entry.id) device_->destroyMesh(entry.id);
     meshes_.clear();
@@ -209,6 +210,11 @@ void RenderSystem::drawCamera(Camera& cam) {
 
     const int mask = cam.cullingMask;
     const Frustum frustum(d.projection * d.worldToCamera);
+    // Pixels per metre at one metre's distance, for drawing small round things coarser.
+    const float viewHeight =
+        d.viewport.h * static_cast<float>(cam.targetTexture.get() ? cam.targetTexture->height : Screen::height);
+    const float focal = d.projection[1][1] * viewHeight * 0.5f;
+    const glm::vec3 eye(glm::inverse(d.worldToCamera)[3]);
     // Sends the camera's meshes: all of them (which < 0), only the backdrop's (1) or only
     // those in front of it (0).
     auto drawMeshes = [&](int which) {
@@ -225,6 +231,11 @@ void RenderSystem::drawCamera(Camera& cam) {
                 const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                               glm::length(glm::vec3(model[2]))});
                 if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+                const float radius = r.localSphere_.w * scale;
+                const float away = glm::length(centre - eye) - radius;
+                const MeshId coarse = coarserMesh(r, away > 0.01f ? radius * focal / away : 1e9f);
+                device_->drawMesh(coarse, model, r.materialForDraw(r.textureId_));
+                continue;
             }
             device_->drawMesh(r.meshId_, model, drawsPixels_ ? r.materialForDraw(r.textureId_) : r.material_);
         }
@@ -397,6 +408,20 @@ void RenderSystem::resolve(MeshRenderer& r) {
         r.resolvedTexture_ = r.texture;
     }
     r.resolvedSerial_ = serial_;
+}
+
+MeshId RenderSystem::coarserMesh(MeshRenderer& r, float pixelRadius) {
+    const int segments = MeshLibrary::segmentsFor(pixelRadius);
+    if (segments >= 24) return r.meshId_;
+    auto it = coarse_.find(r.meshId_);
+    if (it == coarse_.end()) {
+        std::array<MeshId, 3> ids{};  // 8, 12 and 16 segments
+        if (MeshLibrary::hasDetailLevels(r.resolvedMesh_))
+            for (int k = 0; k < 3; ++k) ids[k] = meshFor(r.resolvedMesh_ + "@" + std::to_string(8 + 4 * k));
+        it = coarse_.emplace(r.meshId_, ids).first;
+    }
+    const MeshId id = it->second[(segments - 8) / 4];
+    return id ? id : r.meshId_;
 }
 
 MeshId RenderSystem::meshFor(const std::string& name) {

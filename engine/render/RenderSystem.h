@@ -5,6 +5,7 @@
 // Creating one registers it with the World (and attaches the picture library to its
 // device); destroying it undoes both.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -80,6 +81,8 @@ private:
     void dropDeviceResources();
     RenderTargetId ensureTarget(RenderTexture& rt);
     void resolve(MeshRenderer& r);
+    // The renderer's round primitive with as few segments as its size on screen allows.
+    MeshId coarserMesh(MeshRenderer& r, float pixelRadius);
     // Begins the camera with its backdrop's picture in place (drawing the picture first when
     // it is out of date). No: nothing begun; Begun: begun without a picture.
     enum class Shown { No, Begun, Picture };
@@ -108,6 +111,7 @@ private:
     unsigned meshLibraryVersion_ = 0;
     unsigned serial_ = 1;  // bumps when cached resolutions go stale
     int camerasDrawn_ = 0;
+    std::unordered_map<MeshId, std::array<MeshId, 3>> coarse_;  // a round primitive's coarser forms
     std::vector<Backdrop*> backdrops_;
     std::unordered_map<const Camera*, BackdropPicture> pictures_;
     int backdropsDrawn_ = 0;
