@@ -20,6 +20,7 @@ public:
     MeshId createMesh(const MeshData& mesh) override;
     bool updateMesh(MeshId id, const MeshData& mesh) override;
     void destroyMesh(MeshId id) override;
+    bool takesMeshes() const override { return false; }
 
     void beginFrame(int width, int height) override;
     void beginCamera(const CameraDesc& camera) override;

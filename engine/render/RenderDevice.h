@@ -77,6 +77,9 @@ public:
     glm::vec2 measureText(std::string_view utf8, float pixelSize, bool bold = false) const;
 
     virtual void endFrame() = 0;
+    // False for a device that keeps nothing of the meshes it is sent (the headless one): the
+    // scene's meshes are then not sent, so a headless frame costs what runs, not what is drawn.
+    virtual bool takesMeshes() const { return true; }
     // Top-left origin rows of the last finished frame; false when nothing was drawn.
     virtual bool readPixels(Image& out) = 0;
 

@@ -84,14 +84,15 @@ struct RenderSystem::SceneLists {
     SceneLists(const SceneLists&) = delete;
     SceneLists& operator=(const SceneLists&) = delete;
 
-    void collect() {
+    void collect(bool withMeshes) {
         cameras.clear();
         lights.clear();
         meshes.clear();
         particles.clear();
         for (Component* c : cameraList.items()) cameras.push_back(static_cast<Camera*>(c));
         for (Component* c : lightList.items()) lights.push_back(static_cast<Light*>(c));
-        for (Component* c : meshList.items()) meshes.push_back({c, c->gameObject()->layer});
+        if (withMeshes)
+            for (Component* c : meshList.items()) meshes.push_back({c, c->gameObject()->layer});
         for (Component* c : particleList.items()) particles.push_back({c, c->gameObject()->layer});
     }
 };
@@ -141,7 +142,7 @@ void RenderSystem::setOverlay(FrameOverlay* overlay) {
 
 // ---------------------------------------------------------------- frame
 
-void RenderSystem::collectScene() { lists_->collect(); }
+void RenderSystem::collectScene() { lists_->collect(device_->takesMeshes()); }
 
 void RenderSystem::render() {
     if (MeshLibrary::version() != meshLibraryVersion_) {

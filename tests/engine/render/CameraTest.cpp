@@ -12,6 +12,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -341,6 +343,16 @@ TEST_F(CameraTest, LightsAndCamerasOfEqualDepthComeInHierarchyOrder) {
     std::vector<float> order;
     for (int i = 0; i < 4; ++i) order.push_back(device_->cameras[0].lights[static_cast<size_t>(i)].intensity);
     EXPECT_EQ(order, (std::vector<float>{3, 1, 2, 2.5f}));
+}
+
+TEST_F(CameraTest, TheHeadlessDeviceIsSentCamerasButNoMeshes) {
+    // It keeps nothing of them: a headless frame pays for what runs, not for what would be drawn.
+    RenderSystem::current()->setDevice(std::make_unique<NullRenderDevice>());
+    camera("cam", {0, 0, -10});
+    cube("in view", {0, 0, 0});
+    step();
+    EXPECT_EQ(RenderSystem::current()->device().stats().cameras, 1);
+    EXPECT_EQ(RenderSystem::current()->device().stats().meshes, 0);
 }
 
 }  // namespace

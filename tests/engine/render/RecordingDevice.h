@@ -40,6 +40,7 @@ public:
     std::vector<Text> texts;
     std::vector<OverlayCall> overlay;
 
+    bool takesMeshes() const override { return true; }
     void beginFrame(int width, int height) override {
         cameras.clear();
         meshes.clear();
