@@ -3,18 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app/AppRunner.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -33,29 +28,6 @@ void startWalkingLevel() {
     for (int i = 0; i < 120; ++i) w.runFrame(1.0f / 60.0f);
 }
 
-// Grows the first town to `times` its props: the ground and every prop of the scene file
-// (all but the dinosaurs) again beside it, one whole town's width apart per copy. The
-// dinosaur walks in the original town; the copies only add to what a frame has to keep.
-void addTownCopies(int times) {
-    if (times <= 1) return;
-    std::string text;
-    if (!Assets::readText(SceneLoader::sceneFile("level1"), text)) return;
-    const nlohmann::json file = nlohmann::json::parse(text);
-    const SceneDesc scene = SceneLoader::readScene("level1");
-    const auto& entries = file.at("objects");
-    for (int copy = 1; copy < times; ++copy) {
-        const glm::vec3 offset(130.0f * static_cast<float>(copy), 0, 0);
-        for (size_t i = 0; i < scene.objects.size() && i < entries.size(); ++i) {
-            const std::string prefab = entries[i].value("prefab", "");
-            const bool prop = !prefab.empty() && prefab.rfind("Dino_", 0) != 0;
-            if (!prop && scene.objects[i].name != "Town") continue;
-            ObjectDesc d = scene.objects[i];
-            d.position += offset;
-            SceneLoader::instantiate(d);
-        }
-    }
-}
-
 void BM_Level1HeadlessFrameWalking(benchmark::State& state) {
     test::TempDir data;
     AppRunner::bootHeadless(data.path(), &test::registerEverything);
@@ -65,21 +37,6 @@ void BM_Level1HeadlessFrameWalking(benchmark::State& state) {
     AppRunner::shutdown();
 }
 BENCHMARK(BM_Level1HeadlessFrameWalking)->Unit(benchmark::kMillisecond);
-
-// The same frame with the town's props doubled and quadrupled: what a frame costs should
-// follow what runs, not how much the scene holds.
-void BM_Level1HeadlessFrameWalkingProps(benchmark::State& state) {
-    test::TempDir data;
-    AppRunner::bootHeadless(data.path(), &test::registerEverything);
-    startWalkingLevel();
-    addTownCopies(static_cast<int>(state.range(0)));
-    World& w = World::current();
-    for (int i = 0; i < 30; ++i) w.runFrame(1.0f / 60.0f);
-    state.counters["objects"] = static_cast<double>(w.allObjects().size());
-    for (auto _ : state) w.runFrame(1.0f / 60.0f);
-    AppRunner::shutdown();
-}
-BENCHMARK(BM_Level1HeadlessFrameWalkingProps)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
