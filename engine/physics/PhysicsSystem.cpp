@@ -19,6 +19,7 @@ struct BodyRecord {
     Ref<GameObject> object;
     unsigned syncedVersion = ~0u;
     bool dynamic = false;
+    bool enabled = true;  // as the physics world has it, known without asking it every step
 };
 
 glm::bvec3 bits(int flags, int x, int y, int z) { return {(flags & x) != 0, (flags & y) != 0, (flags & z) != 0}; }
@@ -128,6 +129,7 @@ struct PhysicsSystem::Impl {
             r.object = owner;
             r.syncedVersion = owner->transform().version();
             r.dynamic = d.kind == BodyKind::Dynamic;
+            r.enabled = world.enabled(r.id);
             byId[r.id] = owner;
             bodies.emplace(owner, r);
             return;
@@ -146,7 +148,8 @@ struct PhysicsSystem::Impl {
         }
         world.setLayer(id, d.layer);
         world.setPose(id, d.position, d.rotation, true);
-        world.setEnabled(id, owner->activeInHierarchy());
+        r.enabled = owner->activeInHierarchy();
+        world.setEnabled(id, r.enabled);
         r.syncedVersion = owner->transform().version();
         r.dynamic = d.kind == BodyKind::Dynamic;
     }
@@ -158,7 +161,10 @@ struct PhysicsSystem::Impl {
             GameObject* obj = r.object.get();
             if (!obj) continue;
             const bool active = obj->activeInHierarchy();
-            if (world.enabled(r.id) != active) world.setEnabled(r.id, active);
+            if (r.enabled != active) {
+                r.enabled = active;
+                world.setEnabled(r.id, active);
+            }
             const unsigned v = obj->transform().version();
             if (v == r.syncedVersion) continue;
             world.setPose(r.id, obj->transform().position(), obj->transform().rotation(), r.dynamic || forQuery);
