@@ -819,7 +819,7 @@ RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
     return id;
 }
 
-bool GlRenderDevice::drawBackdrop(RenderTargetId source) {
+bool GlRenderDevice::drawBackdrop(RenderTargetId source, const Rect& depthArea) {
     Impl& d = *impl_;
     if (!d.inCamera || d.backdropsFail || source == 0 || source > d.targets.size() || !d.targets[source - 1].fbo ||
         source == d.camera.target)
@@ -831,7 +831,16 @@ bool GlRenderDevice::drawBackdrop(RenderTargetId source) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.cameraFbo);
     glBlitFramebuffer(0, 0, t.size.x, t.size.y, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBlitFramebuffer(0, 0, t.size.x, t.size.y, r.x, r.y, r.x + r.z, r.y + r.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (depthArea.w > 0 && depthArea.h > 0) {
+        // Whole pixels of the picture, and where they land in the view.
+        const int x0 = std::max(0, static_cast<int>(std::floor(depthArea.x * t.size.x)) - 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(depthArea.y * t.size.y)) - 1);
+        const int x1 = std::min(t.size.x, static_cast<int>(std::ceil((depthArea.x + depthArea.w) * t.size.x)) + 1);
+        const int y1 = std::min(t.size.y, static_cast<int>(std::ceil((depthArea.y + depthArea.h) * t.size.y)) + 1);
+        auto toX = [&](int x) { return r.x + static_cast<int>(std::lround(static_cast<double>(x) * r.z / t.size.x)); };
+        auto toY = [&](int y) { return r.y + static_cast<int>(std::lround(static_cast<double>(y) * r.w / t.size.y)); };
+        glBlitFramebuffer(x0, y0, x1, y1, toX(x0), toY(y0), toX(x1), toY(y1), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, d.cameraFbo);
     if (glGetError() != GL_NO_ERROR) {
         // The window's depth buffer is not one a picture's depth can be copied into.

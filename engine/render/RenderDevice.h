@@ -61,9 +61,10 @@ public:
     // camera's view by drawBackdrop. The plain render target where a device has nothing better.
     virtual RenderTargetId createBackdropTarget(int width, int height) { return createRenderTarget(width, height); }
     // Between beginCamera and the camera's meshes: fills the camera's view with the picture's
-    // colour (scaled to fit) and depth, in place of the camera's sky. False when the device
+    // colour (scaled to fit), in place of the camera's sky, and its depth within `depthArea`
+    // (normalised in the view; where what is drawn over it can land). False when the device
     // cannot, and the caller draws the scenery itself.
-    virtual bool drawBackdrop(RenderTargetId /*source*/) { return false; }
+    virtual bool drawBackdrop(RenderTargetId /*source*/, const Rect& /*depthArea*/) { return false; }
 
     // Overlay, in pixels from the bottom-left of the screen; uv (0, 0) is the texture's
     // bottom-left. Texture 0 is plain white.

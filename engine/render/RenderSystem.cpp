@@ -312,17 +312,6 @@ struct Fingerprint {
 RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d, int mask) {
     const Backdrop* first = backdrops_.front();
     BackdropPicture& pic = pictures_[&cam];
-    const float share = std::clamp(first->resolution, 0.25f, 1.0f);
-    const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width * share))),
-                          std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height * share))));
-    if (pic.generation != generation_ || pic.size != size) {
-        if (pic.target && pic.generation == generation_) device_->destroyRenderTarget(pic.target);
-        pic = BackdropPicture{};
-        pic.target = device_->createBackdropTarget(size.x, size.y);
-        pic.generation = generation_;
-        pic.size = size;
-    }
-    if (!pic.target || pic.unsupported) return Shown::No;
 
     // What the picture shows: the scenery's meshes, where they stand and how they look, and
     // everything of the view but the camera's own small drift.
@@ -351,14 +340,32 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
     f.add(d.invertCulling);
     f.add(d.lightCount);
     for (int i = 0; i < d.lightCount; ++i) f.add(d.lights[i]);
-    f.add(size);
+    f.add(Screen::width);
+    f.add(Screen::height);
     f.add(serial_);
     const glm::mat4 view = glm::inverse(d.worldToCamera);
     const glm::vec3 eye(view[3]);
     const glm::mat3 turn(view);
     float drift = glm::length(eye - pic.eye);
     for (int c = 0; c < 3; ++c) drift = std::max(drift, glm::length(turn[c] - pic.turn[c]));
-    const bool stale = !pic.drawn || f.h != pic.fingerprint || drift > first->tolerance;
+    const bool changed = !pic.drawn || f.h != pic.fingerprint || drift > first->tolerance;
+    pic.stillFrames = changed ? 0 : pic.stillFrames + 1;
+
+    // While the view or the scenery moves the picture is drawn small; once all has stood still
+    // a moment it is drawn once more at the screen's own size, and kept.
+    constexpr int kSettleFrames = 8;
+    const float share = pic.stillFrames >= kSettleFrames ? 1.0f : std::clamp(first->resolution, 0.25f, 1.0f);
+    const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width * share))),
+                          std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height * share))));
+    bool stale = changed;
+    if (pic.generation != generation_ || pic.size != size || !pic.target) {
+        if (pic.target && pic.generation == generation_) device_->destroyRenderTarget(pic.target);
+        pic.target = device_->createBackdropTarget(size.x, size.y);
+        pic.generation = generation_;
+        pic.size = size;
+        stale = true;
+    }
+    if (!pic.target || pic.unsupported) return Shown::No;
     if (stale) {
         CameraDesc pictureView = d;
         pictureView.target = pic.target;
@@ -386,10 +393,51 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         ++backdropsDrawn_;
     }
     device_->beginCamera(d);
-    if (device_->drawBackdrop(pic.target)) return Shown::Picture;
+    if (device_->drawBackdrop(pic.target, liveArea(d, mask))) return Shown::Picture;
     // The device cannot show pictures: the camera draws its scenery every frame.
     pic.unsupported = true;
     return Shown::Begun;
+}
+
+Rect RenderSystem::liveArea(const CameraDesc& d, int mask) {
+    // Where what is drawn live over the picture can land: only there does it need the
+    // picture's depth.
+    const glm::mat4 viewProj = d.projection * d.worldToCamera;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    auto cover = [&](const glm::vec3& centre, float radius) {
+        const glm::vec4 v = d.worldToCamera * glm::vec4(centre, 1);
+        if (-v.z - radius < 0.05f) {  // reaches the camera's plane: anywhere
+            lo = glm::vec2(0);
+            hi = glm::vec2(1);
+            return;
+        }
+        const glm::vec4 c = viewProj * glm::vec4(centre, 1);
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        // A sphere's outline lies within radius / (distance - radius) of its centre.
+        const glm::vec2 spread = glm::vec2(d.projection[0][0], d.projection[1][1]) * (radius / (-v.z - radius));
+        lo = glm::min(lo, (ndc - spread) * 0.5f + 0.5f);
+        hi = glm::max(hi, (ndc + spread) * 0.5f + 0.5f);
+    };
+    for (const SceneLists::Layered& e : lists_->meshes) {
+        if (!inMask(mask, e.layer)) continue;
+        auto& r = static_cast<MeshRenderer&>(*e.component);
+        if (inPicture(r)) continue;
+        resolve(r);
+        if (!r.meshId_) continue;
+        if (r.localSphere_.w < 0) return {0, 0, 1, 1};
+        const glm::mat4& model = r.gameObject()->transform().localToWorld();
+        const float scale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+        cover(glm::vec3(model * glm::vec4(glm::vec3(r.localSphere_), 1)), r.localSphere_.w * scale);
+    }
+    for (const SceneLists::Layered& e : lists_->particles) {
+        if (!inMask(mask, e.layer)) continue;
+        for (const Particle& p : static_cast<ParticleSystem&>(*e.component).particles()) cover(p.position, p.size);
+    }
+    lo = glm::clamp(lo, glm::vec2(0), glm::vec2(1));
+    hi = glm::clamp(hi, glm::vec2(0), glm::vec2(1));
+    if (hi.x <= lo.x || hi.y <= lo.y) return {0, 0, 0, 0};
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 void RenderSystem::resolve(MeshRenderer& r) {

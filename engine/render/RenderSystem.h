@@ -87,6 +87,7 @@ private:
     // it is out of date). No: nothing begun; Begun: begun without a picture.
     enum class Shown { No, Begun, Picture };
     Shown showBackdrop(Camera& cam, const CameraDesc& d, int mask);
+    Rect liveArea(const CameraDesc& d, int mask);
     const Backdrop* backdropOf(const GameObject* o) const;
     bool inPicture(const MeshRenderer& r) const;
     void dropBackdropPictures();
@@ -96,6 +97,7 @@ private:
         unsigned generation = 0;
         glm::ivec2 size{0};
         bool drawn = false, unsupported = false;
+        int stillFrames = 0;
         uint64_t fingerprint = 0;
         glm::vec3 eye{0};
         glm::mat3 turn{1};

@@ -1,6 +1,7 @@
 // The menus' still scenery shown from a kept picture, in a real window (skipped without a
-// display): drawn at full resolution it looks exactly like the scenery drawn live; it is drawn
-// again only when the view or the scenery changes; the dinosaur in front is drawn every frame.
+// display): once all stands still the picture is drawn at the screen's size and looks exactly
+// like the scenery drawn live; it is drawn again (small while things move) only when the view
+// or the scenery changes; the dinosaur in front is drawn every frame.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -83,10 +84,9 @@ struct Screen {
 
 class BackdropScreens : public BackdropWindowedTest, public ::testing::WithParamInterface<Screen> {};
 
-TEST_P(BackdropScreens, AFullSizePictureLooksLikeTheSceneryDrawnLive) {
+TEST_P(BackdropScreens, AStillPictureLooksLikeTheSceneryDrawnLive) {
     Backdrop* backdrop = openStill(GetParam().scene, GetParam().scenery);
     ASSERT_NE(backdrop, nullptr);
-    backdrop->resolution = 1;
     frame();
     const int before = picturesDrawn();
     const Image pictured = frame();
@@ -112,22 +112,23 @@ TEST_F(BackdropWindowedTest, ThePictureIsDrawnAgainOnlyWhenTheViewOrTheSceneryCh
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool redrawn;
+        int redrawn;
+        int frames = 2;
     };
     const Step steps[] = {
-        {"nothing changes", [] {}, false},
-        {"the camera drifts a millimetre", [&] { camera.setPosition(camera.position() + glm::vec3(0.001f, 0, 0)); },
-         false},
-        {"the camera moves half a metre", [&] { camera.setPosition(camera.position() + glm::vec3(0.5f, 0, 0)); }, true},
-        {"a house of the scenery moves", [&] { villa.setPosition(villa.position() + glm::vec3(0, 0, 1)); }, true},
-        {"a house of the scenery is painted", [&] { villaWalls.color = glm::vec4(1, 0, 0, 1); }, true},
+        {"nothing changes", [] {}, 0},
+        {"the camera drifts a millimetre", [&] { camera.setPosition(camera.position() + glm::vec3(0.001f, 0, 0)); }, 0},
+        {"the camera moves half a metre", [&] { camera.setPosition(camera.position() + glm::vec3(0.5f, 0, 0)); }, 1},
+        {"a house of the scenery moves", [&] { villa.setPosition(villa.position() + glm::vec3(0, 0, 1)); }, 1},
+        {"a house of the scenery is painted", [&] { villaWalls.color = glm::vec4(1, 0, 0, 1); }, 1},
+        {"all stands still a while: drawn once more at the screen's size", [] {}, 1, 12},
+        {"and then kept", [] {}, 0, 12},
     };
     for (const Step& s : steps) {
         const int before = picturesDrawn();
         s.change();
-        frame();
-        frame();
-        EXPECT_EQ(picturesDrawn() - before, s.redrawn ? 1 : 0) << s.what;
+        for (int i = 0; i < s.frames; ++i) frame();
+        EXPECT_EQ(picturesDrawn() - before, s.redrawn) << s.what;
     }
 }
 
