@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/PictureCache.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/iTween.h"
@@ -68,6 +69,7 @@ void finish() {
     iTween::runner().clear();
     Net::shutdown();
     backend().reset();
+    PictureCache::flush();
 }
 
 // Standard input, a line at a time. A line longer than the limit is skipped whole (and
@@ -187,6 +189,7 @@ bool AppRunner::boot(const BootOptions& o, Registrar registerGame, std::string& 
     Application::clearQuit();
     Application::setPaused(false);
     Application::setPersistentDataPath(o.dataDir.empty() ? Application::defaultDataPath() : o.dataDir);
+    PictureCache::setFolder(Application::persistentDataPath() + "/picture-cache");
     if (!o.assetsDir.empty()) {
         Assets::setDir(o.assetsDir);
         SceneLoader::reloadBuildOrder();

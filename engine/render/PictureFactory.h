@@ -37,6 +37,10 @@ enum class IconShape {
 
 class PictureFactory {
 public:
+    // Part of every cached picture's key: raise it whenever any picture below draws
+    // differently, so pictures kept from an older build are made again.
+    static constexpr int kVersion = 1;
+
     // Glossy button: drop shadow, darker lip under a gradient body, border, and the label
     // in bold with an outline, shrunk to fit. cornerRadius < 0 picks a pill-like default.
     static Image roundedButton(int width, int height, const glm::vec4& fill, const std::string& label,

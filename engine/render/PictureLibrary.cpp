@@ -11,8 +11,10 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/PictureFactory.h"
 #include "engine/render/RenderDevice.h"
 
@@ -30,6 +32,7 @@ struct Entry {
     bool repeat = false;
     bool mipmaps = true;
     unsigned version = 1;
+    unsigned lastUse = 0;  // the scene epoch it was last asked for in
     TextureId texture = 0;
 };
 
@@ -37,6 +40,7 @@ struct State {
     RenderDevice* device = nullptr;
     bool drawsPixels = true;
     bool loaded = false;
+    unsigned epoch = 1;
     std::map<std::string, Entry, std::less<>> entries;
     std::set<std::string, std::less<>> warned;
     Image placeholder;
@@ -232,16 +236,48 @@ Entry* find(std::string_view name) {
     return it == s.entries.end() ? nullptr : &it->second;
 }
 
+// The faces labels are drawn with, as files: a changed font makes every picture again.
+const std::string& fontStamp() {
+    static const std::string stamp = [] {
+        std::string out;
+        for (const std::string& path : {FontLibrary::defaultRegularPath(), FontLibrary::defaultBoldPath()}) {
+            std::error_code ec;
+            const auto size = fs::file_size(path, ec);
+            const auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+            out += path + ":" + (ec ? std::string("?") : std::to_string(size) + ":" + std::to_string(time)) + ";";
+        }
+        return out;
+    }();
+    return stamp;
+}
+
+// What a drawn picture is made from; empty for pictures read from files, which are their
+// own source.
+std::string cacheKey(const Json& definition) {
+    if (!definition.is_object() || !definition.contains("kind") || !definition["kind"].is_string() ||
+        definition["kind"] == "image")
+        return "";
+    return "pictures " + std::to_string(PictureFactory::kVersion) + "\nfonts " + fontStamp() + "\n" + definition.dump();
+}
+
 void makeImage(std::string_view name, Entry& e) {
     if (e.made) return;
     e.made = true;
+    const std::string key = cacheKey(e.definition);
+    if (!key.empty() && PictureCache::load(key, e.image)) return;
     try {
         e.image = generate(e.definition);
         if (e.image.empty()) throw std::runtime_error("made an empty picture");
+        if (!key.empty()) PictureCache::store(key, e.image);
     } catch (const std::exception& ex) {
         warnOnce(name, std::string("cannot be made: ") + ex.what());
         e.image = placeholderImage();
     }
+}
+
+void dropPixels(Entry& e) {
+    e.image = Image();
+    e.made = false;
 }
 
 void freeTextures() {
@@ -285,6 +321,7 @@ TextureId PictureLibrary::texture(std::string_view name) {
         if (!s.placeholderTexture) s.placeholderTexture = s.device->createTexture(placeholderImage(), false, false);
         return s.placeholderTexture;
     }
+    e->lastUse = s.epoch;
     if (e->texture) return e->texture;
     if (!s.drawsPixels && !e->made) {
         // Nothing samples it here: skip making the pixels until someone asks for them.
@@ -293,6 +330,8 @@ TextureId PictureLibrary::texture(std::string_view name) {
     }
     makeImage(name, *e);
     e->texture = s.device->createTexture(e->image, e->repeat, e->mipmaps);
+    // The device holds the pixels now; a drawn or filed picture can be had again if asked for.
+    if (e->texture && !e->definition.is_null()) dropPixels(*e);
     return e->texture;
 }
 
@@ -302,6 +341,7 @@ const Image& PictureLibrary::image(std::string_view name) {
         if (!name.empty()) warnOnce(name, "no such picture; drawing a placeholder");
         return placeholderImage();
     }
+    e->lastUse = st().epoch;
     makeImage(name, *e);
     return e->image;
 }
@@ -411,6 +451,30 @@ TextureId PictureLibrary::particleTexture() {
         s.particle = s.device->createTexture(dot, false, true);
     }
     return s.particle;
+}
+
+void PictureLibrary::startScene() { ++st().epoch; }
+
+void PictureLibrary::releaseUnused() {
+    State& s = st();
+    for (auto& [name, e] : s.entries) {
+        if (e.lastUse == s.epoch) continue;
+        if (e.texture && s.device) s.device->destroyTexture(e.texture);
+        e.texture = 0;
+        if (!e.definition.is_null()) dropPixels(e);
+    }
+}
+
+size_t PictureLibrary::liveTextures() {
+    size_t n = 0;
+    for (const auto& [name, e] : st().entries) n += e.texture != 0;
+    return n;
+}
+
+size_t PictureLibrary::liveImages() {
+    size_t n = 0;
+    for (const auto& [name, e] : st().entries) n += !e.image.empty();
+    return n;
 }
 
 void PictureLibrary::reset() {

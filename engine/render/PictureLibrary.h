@@ -2,8 +2,8 @@
 // in assets/pictures/*.json, each file an object of name -> {"kind": ..., parameters}; kinds
 // "button", "panel", "circle", "arrow", "lock", "star", "gradient", "logo", "grass", "road",
 // "brick", "wood" are drawn by PictureFactory, "image" loads a PNG or JPEG ("file": a name
-// in assets/pictures/, or an absolute path inside the data folder). A picture is generated
-// once, on first use, and kept; an unknown or broken one shows as a magenta checkerboard and
+// in assets/pictures/, or an absolute path inside the data folder). A picture is made on
+// first use and kept while it is used; an unknown or broken one shows as a magenta checkerboard and
 // is reported once. Optional "repeat" (tiling kinds default to true) and "mipmaps" (true).
 //
 // Parameters (all optional): "width", "height" or "size" in pixels; colours as [r, g, b(, a)]
@@ -14,6 +14,12 @@
 // "iconColor"; arrow "direction" (left, right, up, down); star "filled"; logo "text";
 // checker "cells"; surfaces "seed"; image "file". Also kinds "roundButton", "icon",
 // "checker", "water" and "pavement".
+//
+// Drawn kinds are kept in the PictureCache between runs. Pixels are not kept in memory once
+// the device holds them as a texture (a later image() reads them back from the cache), and
+// what a scene no longer uses goes with it: startScene() marks a scene's start, and
+// releaseUnused() (the render system calls it after the new scene's first frame) frees the
+// textures and pixels of every picture not asked for since.
 //
 // Main thread only. Textures belong to the device attached by the render system.
 #pragma once
@@ -51,6 +57,15 @@ public:
     static void define(const std::string& name, const nlohmann::json& definition);
     // Reads every *.json in the folder; false (and a warning per bad file) when one is broken.
     static bool loadDefinitions(const std::string& folder);
+
+    // A new scene starts: pictures asked for from now on are its own.
+    static void startScene();
+    // Frees textures and pixels of the pictures not asked for since startScene(); pictures put
+    // in at run time keep their pixels (nothing could make them again).
+    static void releaseUnused();
+    // Pictures that hold a texture, or their pixels, now.
+    static size_t liveTextures();
+    static size_t liveImages();
 
     // Soft round dot that particles use when they name no picture.
     static TextureId particleTexture();

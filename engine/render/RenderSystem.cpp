@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Check.h"
 #include "engine/core/ComponentList.h"
@@ -475,9 +478,13 @@ MeshId RenderSystem::coarserMesh(MeshRenderer& r, float pixelRadius) {
 
 MeshId RenderSystem::meshFor(const std::string& name) {
     auto it = meshes_.find(name);
-    if (it != meshes_.end()) return it->second.id;
+    if (it != meshes_.end()) {
+        it->second.lastUse = sceneEpoch_;
+        return it->second.id;
+    }
     MeshEntry entry;
     entry.version = MeshLibrary::revision(name);
+    entry.lastUse = sceneEpoch_;
     if (const MeshData* data = MeshLibrary::find(name)) {
         entry.id = device_->createMesh(*data);
     } else if (!warnedMeshes_[name]) {
@@ -489,6 +496,43 @@ MeshId RenderSystem::meshFor(const std::string& name) {
 }
 
 void RenderSystem::endGui() { drawOverlayAndFinish(); }
+
+// ---------------------------------------------------------------- scene changes
+
+void RenderSystem::sceneLoaded() {
+    ++sceneEpoch_;
+    ++serial_;  // every renderer resolves again in the first frame, saying what it uses
+    PictureLibrary::startScene();
+    // The load ends this frame; the next one is the new scene's first.
+    framesToRelease_ = 2;
+}
+
+void RenderSystem::endFrame() {
+    if (framesToRelease_ > 0 && --framesToRelease_ == 0) releaseUnused();
+}
+
+void RenderSystem::releaseUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUse == sceneEpoch_) {
+            ++it;
+            continue;
+        }
+        if (it->second.id) device_->destroyMesh(it->second.id);
+        it = meshes_.erase(it);
+    }
+    ++serial_;
+    PictureLibrary::releaseUnused();
+#ifdef __GLIBC__
+    // Freed pictures leave holes in the heap that the allocator would otherwise keep.
+    malloc_trim(0);
+#endif
+}
+
+size_t RenderSystem::liveMeshes() const {
+    size_t n = 0;
+    for (const auto& [name, entry] : meshes_) n += entry.id != 0;
+    return n;
+}
 
 void RenderSystem::drawOverlayAndFinish() {
     if (!frameOpen_) device_->beginFrame(Screen::width, Screen::height);

@@ -45,6 +45,10 @@ public:
     const char* systemName() const override { return "render"; }
     void render() override;  // device frame starts; cameras by depth
     void endGui() override;  // overlay, device frame ends
+    // A scene that goes leaves its meshes and pictures behind: once the new scene has drawn
+    // its first frame, what that frame did not use is freed (and made again if asked for).
+    void sceneLoaded() override;
+    void endFrame() override;
 
     // Drawn over the cameras each frame; null for none. Not owned.
     void setOverlay(FrameOverlay* overlay);
@@ -61,6 +65,8 @@ public:
 
     // Cameras drawn in the last frame, in order (tests, automation).
     int camerasLastFrame() const { return camerasDrawn_; }
+    // Device meshes held now.
+    size_t liveMeshes() const;
 
     // Still scenery shown from a kept picture (see Backdrop), and how often such a picture
     // has been drawn (tests).
@@ -73,12 +79,14 @@ private:
     struct MeshEntry {
         MeshId id = 0;
         unsigned version = 0;
+        unsigned lastUse = 0;  // sceneEpoch_ when a renderer last resolved to it
     };
 
     void collectScene();
     void drawCamera(Camera& camera);
     void drawOverlayAndFinish();
     void dropDeviceResources();
+    void releaseUnused();
     RenderTargetId ensureTarget(RenderTexture& rt);
     void resolve(MeshRenderer& r);
     // The renderer's round primitive with as few segments as its size on screen allows.
@@ -118,6 +126,8 @@ private:
     std::unordered_map<const Camera*, BackdropPicture> pictures_;
     int backdropsDrawn_ = 0;
     bool frameOpen_ = false;
+    unsigned sceneEpoch_ = 1;
+    int framesToRelease_ = 0;  // frames until what the new scene did not draw is freed
 };
 
 }  // namespace eng

@@ -1,0 +1,221 @@
+#include "engine/render/PictureCache.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// File layout: magic, key length (u32), key, width (u32), height (u32), RGBA rows from the
+// top, and the FNV-1a hash (u64) of everything before it.
+constexpr char kMagic[8] = {'D', 'S', 'P', 'I', 'C', 'T', 'R', '1'};
+constexpr uint32_t kMaxSide = 4096;
+constexpr uint32_t kMaxKey = 1 << 20;
+
+// Saving syncs each file to the disk, which takes longer than making most pictures: files are
+// written by a thread of their own, in the order they were stored.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void push(std::string path, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        if (failed_) return;
+        jobs_.push_back({std::move(path), std::move(bytes)});
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+    void flush() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    // A folder that failed once stays unwritten for the rest of the run (one warning).
+    bool failed() {
+        std::lock_guard lock(mutex_);
+        return failed_;
+    }
+    void restart() {
+        flush();
+        std::lock_guard lock(mutex_);
+        failed_ = false;
+    }
+
+private:
+    struct Job {
+        std::string path, bytes;
+    };
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            const bool skip = failed_;
+            lock.unlock();
+            std::string error;
+            const bool ok = skip || AtomicFile::write(job.path, job.bytes, error);
+            lock.lock();
+            busy_ = false;
+            if (!ok && !failed_) {
+                failed_ = true;
+                jobs_.clear();
+                Log::warning("picture cache: " + error + "; pictures are made in memory for this run");
+            }
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    std::thread thread_;
+    bool busy_ = false, stopping_ = false, failed_ = false;
+};
+
+struct State {
+    std::string folder;
+    bool folderMade = false;
+    int hits = 0, misses = 0;
+    Writer writer;  // last, so it finishes its files before the rest goes
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+uint64_t fnv1a(const char* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<uint8_t>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+bool get32(const std::string& in, size_t& at, uint32_t& v) {
+    if (in.size() - at < 4) return false;
+    std::memcpy(&v, in.data() + at, 4);
+    at += 4;
+    return true;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+// Whether `bytes` is a whole, undamaged file for `key`; fills `out` when it is.
+bool decode(const std::string& bytes, const std::string& key, Image& out) {
+    if (bytes.size() < sizeof kMagic + 8 + 8 + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+    const size_t body = bytes.size() - 8;
+    uint64_t stored = 0;
+    std::memcpy(&stored, bytes.data() + body, 8);
+    if (fnv1a(bytes.data(), body) != stored) return false;
+    size_t at = sizeof kMagic;
+    uint32_t keyLength = 0, w = 0, h = 0;
+    if (!get32(bytes, at, keyLength) || keyLength > kMaxKey || body - at < keyLength) return false;
+    if (bytes.compare(at, keyLength, key) != 0 || keyLength != key.size()) return false;
+    at += keyLength;
+    if (!get32(bytes, at, w) || !get32(bytes, at, h)) return false;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    const size_t pixelBytes = static_cast<size_t>(w) * h * 4;
+    if (body - at != pixelBytes) return false;
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.pixels.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(body));
+    return true;
+}
+
+}  // namespace
+
+void PictureCache::setFolder(const std::string& folder) {
+    State& s = st();
+    s.writer.restart();
+    if (folder == s.folder) return;
+    s.folder = folder;
+    s.folderMade = false;
+}
+
+void PictureCache::flush() { st().writer.flush(); }
+
+const std::string& PictureCache::folder() { return st().folder; }
+
+std::string PictureCache::fileFor(const std::string& key) {
+    const State& s = st();
+    if (s.folder.empty()) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.pic", static_cast<unsigned long long>(fnv1a(key.data(), key.size())));
+    return (fs::path(s.folder) / name).string();
+}
+
+bool PictureCache::load(const std::string& key, Image& out) {
+    State& s = st();
+    if (s.folder.empty()) return false;
+    const std::string file = fileFor(key);
+    std::string bytes;
+    const bool found = readWhole(file, bytes);
+    if (found && decode(bytes, key, out)) {
+        ++s.hits;
+        return true;
+    }
+    ++s.misses;
+    if (found) Log::info("picture cache: " + file + " does not hold a whole picture for its key; made again");
+    return false;
+}
+
+void PictureCache::store(const std::string& key, const Image& image) {
+    State& s = st();
+    if (s.folder.empty() || image.empty() || s.writer.failed()) return;
+    if (!s.folderMade) {
+        std::error_code ec;
+        fs::create_directories(s.folder, ec);
+        s.folderMade = !ec;
+    }
+    std::string bytes(kMagic, sizeof kMagic);
+    bytes.reserve(sizeof kMagic + 16 + key.size() + image.pixels.size() + 8);
+    put32(bytes, static_cast<uint32_t>(key.size()));
+    bytes += key;
+    put32(bytes, static_cast<uint32_t>(image.width));
+    put32(bytes, static_cast<uint32_t>(image.height));
+    bytes.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
+    const uint64_t sum = fnv1a(bytes.data(), bytes.size());
+    bytes.append(reinterpret_cast<const char*>(&sum), 8);
+    // A folder that could not be made fails at the write, which says why in the log.
+    s.writer.push(fileFor(key), std::move(bytes));
+}
+
+int PictureCache::hits() { return st().hits; }
+int PictureCache::misses() { return st().misses; }
+
+void PictureCache::resetCounts() {
+    st().hits = 0;
+    st().misses = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+// What a scene leaves behind when the next one comes: the meshes and pictures only it used are
+// freed on the device after the new scene's first frame, what the new scene draws at once is
+// kept, and a scene played again draws with live resources. Played headless through a device
+// that stands in for a window's (it asks for pixels), so pictures are made as in a window.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderSystem.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// Hands out ids like the null device, counts what is alive, and counts every draw that names a
+// texture or mesh the device no longer holds.
+class LiveResourceDevice : public RenderDevice {
+public:
+    TextureId createTexture(const Image& image, bool repeat, bool mipmaps) override {
+        const TextureId id = inner_.createTexture(image, repeat, mipmaps);
+        textures.insert(id);
+        return id;
+    }
+    bool updateTexture(TextureId id, const Image& image) override { return inner_.updateTexture(id, image); }
+    void destroyTexture(TextureId id) override {
+        textures.erase(id);
+        inner_.destroyTexture(id);
+    }
+    glm::ivec2 textureSize(TextureId id) const override { return inner_.textureSize(id); }
+    RenderTargetId createRenderTarget(int width, int height, int depthBits) override {
+        const RenderTargetId id = inner_.createRenderTarget(width, height, depthBits);
+        textures.insert(inner_.renderTargetTexture(id));
+        return id;
+    }
+    TextureId renderTargetTexture(RenderTargetId id) const override { return inner_.renderTargetTexture(id); }
+    void destroyRenderTarget(RenderTargetId id) override {
+        textures.erase(inner_.renderTargetTexture(id));
+        inner_.destroyRenderTarget(id);
+    }
+    MeshId createMesh(const MeshData& mesh) override {
+        const MeshId id = inner_.createMesh(mesh);
+        meshes.insert(id);
+        return id;
+    }
+    bool updateMesh(MeshId id, const MeshData& mesh) override { return inner_.updateMesh(id, mesh); }
+    void destroyMesh(MeshId id) override {
+        meshes.erase(id);
+        inner_.destroyMesh(id);
+    }
+    void beginFrame(int width, int height) override { inner_.beginFrame(width, height); }
+    void beginCamera(const CameraDesc& camera) override { inner_.beginCamera(camera); }
+    void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) override {
+        deadUses += !meshes.count(mesh) + ((material.mainTexture && !textures.count(material.mainTexture)));
+    }
+    void drawParticles(std::span<const Particle>, TextureId texture, bool) override {
+        deadUses += texture && !textures.count(texture);
+    }
+    void endCamera() override {}
+    void drawScreenQuad(const Rect&, TextureId texture, const glm::vec4&, const Rect&) override {
+        deadUses += texture && !textures.count(texture);
+    }
+    void drawText(std::string_view, glm::vec2, float, const glm::vec4&, TextAnchor, bool, const TextEffects&) override {
+    }
+    void endFrame() override {}
+    bool readPixels(Image&) override { return false; }
+
+    std::set<TextureId> textures;
+    std::set<MeshId> meshes;
+    int deadUses = 0;
+
+private:
+    NullRenderDevice inner_;
+};
+
+struct Held {
+    size_t textures, meshes, pictureTextures, pictureImages;
+    bool operator==(const Held&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Held& h) {
+    return out << h.textures << " textures, " << h.meshes << " meshes, " << h.pictureTextures << " picture textures, "
+               << h.pictureImages << " pictures in memory";
+}
+
+class SceneReleaseTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::SetInt("Level", 3);  // a town without the help panel
+        restartDevice();
+    }
+    void restartDevice() {
+        auto device = std::make_unique<LiveResourceDevice>();
+        device_ = device.get();
+        RenderSystem::current()->setDevice(std::move(device));
+    }
+    // Loads the scene as the game does (at the end of a frame) and plays a few frames of it.
+    Held play(const std::string& scene) {
+        world().requestLoad(scene);
+        step(1);
+        EXPECT_EQ(world().sceneName(), scene);
+        step(4);
+        EXPECT_EQ(device_->deadUses, 0) << scene << " drew with a texture or mesh that was freed";
+        return held();
+    }
+    Held held() const {
+        return {device_->textures.size(), device_->meshes.size(), PictureLibrary::liveTextures(),
+                PictureLibrary::liveImages()};
+    }
+    // The same scenes on a fresh start, for what each holds without any history.
+    Held playFresh(const std::vector<std::string>& scenes) {
+        restart();
+        restartDevice();
+        Held h{};
+        for (const std::string& s : scenes) h = play(s);
+        return h;
+    }
+
+    LiveResourceDevice* device_ = nullptr;
+};
+
+TEST_F(SceneReleaseTest, ALevelLeftForTheMenuLeavesNothingOfItselfBehind) {
+    const Held menu = play("Menu");
+    const Held level1 = play("level1");
+    EXPECT_GT(level1.textures, menu.textures) << "the town draws pictures the menu does not";
+    const Held back = play("Menu");
+    const Held level2 = play("level2");
+
+    // What each scene holds is what it holds after a start that never saw level 1.
+    EXPECT_EQ(back, playFresh({"Menu"}));
+    EXPECT_EQ(level2, playFresh({"Menu", "level2"}));
+    // Pixels live on the device once it has them.
+    EXPECT_EQ(back.pictureImages, 0u);
+    EXPECT_EQ(level2.pictureImages, 0u);
+}
+
+TEST_F(SceneReleaseTest, AScenePlayedAgainHoldsAndDrawsWhatItDidTheFirstTime) {
+    play("Menu");
+    const Held first = play("level1");
+    for (int round = 0; round < 3; ++round) {
+        play("Menu");
+        EXPECT_EQ(play("level1"), first) << "round " << round;
+    }
+}
+
+}  // namespace
