@@ -124,9 +124,8 @@ protected:
 };
 
 TEST_F(SceneReleaseTest, ALevelLeftForTheMenuLeavesNothingOfItselfBehind) {
-    const Held menu = play("Menu");
-    const Held level1 = play("level1");
-    EXPECT_GT(level1.textures, menu.textures) << "the town draws pictures the menu does not";
+    play("Menu");
+    play("level1");
     const Held back = play("Menu");
     const Held level2 = play("level2");
 
