@@ -170,6 +170,9 @@ private:
         hooks.newFrame = [] {
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
+            // Once the back end has the font atlas on the GPU, its pixels need not stay in memory.
+            ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+            if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
         };
         hooks.render = [] {
             // Commands are in screen pixels: a letter-boxed screen is a band of the window.
