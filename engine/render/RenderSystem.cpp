@@ -501,7 +501,8 @@ void RenderSystem::endGui() { drawOverlayAndFinish(); }
 
 void RenderSystem::sceneLoaded() {
     ++sceneEpoch_;
-    ++serial_;  // every renderer resolves again in the first frame, saying what it uses
+    ++serial_;        // every renderer resolves again in the first frame, saying what it uses
+    coarse_.clear();  // and so does every coarser form of a round mesh
     PictureLibrary::startScene();
     // The load ends this frame; the next one is the new scene's first.
     framesToRelease_ = 2;
@@ -520,6 +521,7 @@ void RenderSystem::releaseUnused() {
         if (it->second.id) device_->destroyMesh(it->second.id);
         it = meshes_.erase(it);
     }
+    coarse_.clear();
     ++serial_;
     PictureLibrary::releaseUnused();
 #ifdef __GLIBC__
