@@ -27,9 +27,13 @@ void SoundBank::setSearchPaths(std::vector<std::string> folders) {
 }
 
 std::shared_ptr<const SoundClip> SoundBank::get(std::string_view name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second.clip;
+    if (auto it = cache_.find(name); it != cache_.end()) {
+        it->second.lastUse = epoch_;
+        return it->second.clip;
+    }
     std::string key(name);
     Entry e = load(key);
+    e.lastUse = epoch_;
     auto clip = e.clip;
     cache_.emplace(std::move(key), std::move(e));
     return clip;
@@ -72,5 +76,16 @@ size_t SoundBank::cachedCount() const {
 }
 
 void SoundBank::clear() { cache_.clear(); }
+
+void SoundBank::releaseUnused() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        // A clip a voice still plays is shared with it; the bank's copy is the last one otherwise.
+        const bool held = it->second.clip && it->second.clip.use_count() > 1;
+        if (it->second.lastUse == epoch_ || held)
+            ++it;
+        else
+            it = cache_.erase(it);
+    }
+}
 
 }  // namespace eng

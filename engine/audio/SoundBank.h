@@ -1,5 +1,6 @@
 // Sound resources by name ("DinoShout" -> DinoShout.wav), looked up in an ordered list of
-// folders, loaded on first use and cached for the run. A name that cannot be found or read
+// folders, loaded on first use and cached while they are used: a scene that goes leaves
+// behind the sounds the next one neither asks for nor plays (see releaseUnused). A name that cannot be found or read
 // answers nullptr, with one warning in the log per name.
 #pragma once
 #include <map>
@@ -27,15 +28,23 @@ public:
     size_t cachedCount() const;
     void clear();
 
+    // A new scene starts: sounds asked for from now on are its own.
+    void startScene() { ++epoch_; }
+    // Forgets the sounds not asked for since startScene() that nothing plays or holds; they
+    // load again when asked for.
+    void releaseUnused();
+
 private:
     struct Entry {
         std::shared_ptr<const SoundClip> clip;  // null: looked for and not found
         std::string source;
+        unsigned lastUse = 0;
     };
     Entry load(const std::string& name) const;
 
     std::vector<std::string> folders_;
     std::map<std::string, Entry, std::less<>> cache_;
+    unsigned epoch_ = 1;
 };
 
 }  // namespace eng

@@ -95,6 +95,27 @@ TEST_F(SoundBankTest, NewSearchPathsForgetTheCache) {
     EXPECT_EQ(bank_.searchPaths(), std::vector<std::string>{first_});
 }
 
+TEST_F(SoundBankTest, ASceneThatGoesLeavesBehindTheSoundsTheNextNeitherAsksForNorPlays) {
+    writeClip(second_, "Gone", 4);
+    auto playing = bank_.get("OnlyAssets");  // a voice still holds it
+    bank_.get("Both");
+    bank_.get("Gone");
+
+    bank_.startScene();
+    bank_.get("Both");  // the new scene asks for it again
+    bank_.releaseUnused();
+
+    EXPECT_EQ(bank_.cachedCount(), 2u);
+    EXPECT_NE(bank_.sourceOf("Both"), "");
+    EXPECT_NE(bank_.sourceOf("OnlyAssets"), "");
+    EXPECT_EQ(bank_.sourceOf("Gone"), "") << "neither asked for nor playing";
+    EXPECT_EQ(bank_.get("OnlyAssets").get(), playing.get()) << "the clip that plays is the one served";
+    // Asked for later, a forgotten sound loads again as before.
+    auto again = bank_.get("Gone");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->samples[0], 4);
+}
+
 TEST(SoundBankDefaults, GeneratedSoundsComeBeforeTheAssetFolder) {
     std::vector<std::string> paths = SoundBank::defaultSearchPaths();
     ASSERT_EQ(paths.size(), 2u);
