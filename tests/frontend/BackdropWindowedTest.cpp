@@ -123,6 +123,8 @@ TEST_F(BackdropWindowedTest, ThePictureIsDrawnAgainOnlyWhenTheViewOrTheSceneryCh
         {"a house of the scenery is painted", [&] { villaWalls.color = glm::vec4(1, 0, 0, 1); }, 1},
         {"all stands still a while: drawn once more at the screen's size", [] {}, 1, 12},
         {"and then kept", [] {}, 0, 12},
+        {"the camera creeps on: drawn again, still sharp",
+         [&] { camera.setPosition(camera.position() + glm::vec3(0.05f, 0, 0)); }, 1, 12},
     };
     for (const Step& s : steps) {
         const int before = picturesDrawn();
