@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ShapeGeometry.h"
@@ -181,6 +182,8 @@ struct PhysicsWorld::Impl {
     bool filterDirty = false;   // the layer matrix changed: pairs must be found again
     bool queriesStale = false;  // bodies moved since the broadphase last heard of it
     bool anyMoved = false;
+    std::vector<BodyId> movedIds;  // bodies with `moved` set, so a step clears only them
+    std::set<BodyId> sensorIds;    // bodies with trigger shapes, the only ones syncSensors visits
 
     Impl() {
         layers.fill(0xffffffffu);
@@ -267,8 +270,10 @@ struct PhysicsWorld::Impl {
                                             btCollisionObject::CF_KINEMATIC_OBJECT);
             }
             b.sensor->setCollisionShape(b.sensors.get());
+            sensorIds.insert(b.id);
         } else {
             b.sensor.reset();
+            sensorIds.erase(b.id);
         }
     }
 
@@ -416,13 +421,17 @@ struct PhysicsWorld::Impl {
             if (x->body->moved && y->body->dynamic()) y->body->rigid->activate(true);
             if (y->body->moved && x->body->dynamic()) x->body->rigid->activate(true);
         }
-        for (auto& [id, body] : bodies) body->moved = false;
+        for (BodyId id : movedIds)
+            if (Body* b = find(id)) b->moved = false;
+        movedIds.clear();
         anyMoved = false;
     }
 
     // Trigger shapes ride on their body; Bullet moves only the rigid body itself.
     void syncSensors() {
-        for (auto& [id, body] : bodies) {
+        for (BodyId id : sensorIds) {
+            Body* body = find(id);
+            if (!body) continue;
             Body& b = *body;
             if (!b.sensor || !b.inWorld) continue;
             const btTransform& t = b.currentTransform();
@@ -550,6 +559,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (!b) return;
     impl_->removeFromWorld(*b);
     impl_->tracker.forgetBody(id);
+    impl_->sensorIds.erase(id);
     impl_->bodies.erase(id);
 }
 
@@ -587,6 +597,7 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
         b->motion.target = t;
     }
     b->rigid->activate(true);
+    if (!b->moved) impl_->movedIds.push_back(id);
     b->moved = true;
     impl_->anyMoved = true;
     impl_->queriesStale = true;
