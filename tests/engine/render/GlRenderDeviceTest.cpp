@@ -114,6 +114,48 @@ TEST_F(GlRenderDeviceTest, FrontFacesFollowTheEngineWinding) {
     }
 }
 
+TEST_F(GlRenderDeviceTest, WaterLevelsPickOpaqueOrBlendedWithOrWithoutTheMirroredPicture) {
+    // The mirrored picture: a target cleared to red. The water is green over a blue clear.
+    RenderTargetId target = device_->createRenderTarget(16, 16, 16);
+    ASSERT_NE(target, 0u);
+    struct Case {
+        int level;
+        bool reflected, blended;
+    } cases[] = {{100, false, false}, {150, false, true}, {200, true, false}, {250, true, true}};
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    glm::ivec2 px = window_->drawableSize();
+    for (const Case& c : cases) {
+        Material water;
+        water.program = ShaderProgram::Water;
+        water.shaderLod = c.level;
+        water.colour = {0, 1, 0, 1};
+        water.floats["_Alpha"] = 0.5f;
+        water.floats["_ReflectionIntensity"] = 1;
+        water.textures["_ReflectionTex"] = device_->renderTargetTexture(target);
+        glm::mat4 centre(0);
+        centre[3] = glm::vec4(0.5f, 0.5f, 0, 1);  // every point samples the texture's middle
+        water.matrices["_ProjMatrix"] = centre;
+
+        device_->beginFrame(px.x, px.y);
+        CameraDesc mirror = camera();
+        mirror.target = target;
+        mirror.clearColour = kRed;
+        device_->beginCamera(mirror);
+        device_->endCamera();
+        CameraDesc screen = camera();
+        screen.ambient = glm::vec3(1);  // lit by the ambient alone: plain green
+        device_->beginCamera(screen);
+        device_->drawMesh(quad, glm::mat4(1), water);
+        device_->endCamera();
+        Image shot = finish();
+        const glm::u8vec4 p = shot.at(shot.width / 2, shot.height / 2);
+        const std::string what = "level " + std::to_string(c.level);
+        EXPECT_EQ(p.r > 100, c.reflected) << what << ": red " << int(p.r);
+        EXPECT_EQ(p.g > 100, !c.reflected) << what << ": green " << int(p.g);
+        EXPECT_EQ(p.b > 80, c.blended) << what << ": blue " << int(p.b);
+    }
+}
+
 TEST_F(GlRenderDeviceTest, RenderTargetShownThroughTheOverlayKeepsRowsTopFirst) {
     RenderTargetId target = device_->createRenderTarget(32, 32);
     ASSERT_NE(target, 0u);
