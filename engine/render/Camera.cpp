@@ -28,6 +28,17 @@ void Camera::setProjectionMatrix(const glm::mat4& m) {
 void Camera::ResetWorldToCameraMatrix() { customView_ = false; }
 void Camera::ResetProjectionMatrix() { customProjection_ = false; }
 
+void Camera::setCullingMatrix(const glm::mat4& m) {
+    culling_ = m;
+    customCulling_ = true;
+}
+
+void Camera::ResetCullingMatrix() { customCulling_ = false; }
+
+glm::mat4 Camera::cullingMatrix() const {
+    return customCulling_ ? culling_ : projectionMatrix() * worldToCameraMatrix();
+}
+
 glm::mat4 Camera::worldToCameraMatrix() const {
     if (customView_) return view_;
     const Transform& t = gameObject()->transform();
@@ -114,6 +125,7 @@ void Camera::Reflect(ClassBuilder<Camera>& c) {
     c.field("fogColor", &Camera::fogColor);
     c.method("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);
     c.method("ResetProjectionMatrix", &Camera::ResetProjectionMatrix);
+    c.method("ResetCullingMatrix", &Camera::ResetCullingMatrix);
 }
 
 // ---------------------------------------------------------------- RenderTexture

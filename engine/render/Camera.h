@@ -34,6 +34,11 @@ public:
     void setProjectionMatrix(const glm::mat4& m);
     void ResetWorldToCameraMatrix();
     void ResetProjectionMatrix();
+    // What the camera culls against; projection x world-to-camera unless set (a mirror
+    // narrows its camera's to the part of the view that shows the water).
+    void setCullingMatrix(const glm::mat4& m);
+    void ResetCullingMatrix();
+    glm::mat4 cullingMatrix() const;
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
     float aspect() const;
@@ -51,8 +56,8 @@ public:
     static void Reflect(ClassBuilder<Camera>& c);
 
 private:
-    bool customView_ = false, customProjection_ = false;
-    glm::mat4 view_{1}, projection_{1};
+    bool customView_ = false, customProjection_ = false, customCulling_ = false;
+    glm::mat4 view_{1}, projection_{1}, culling_{1};
 };
 
 // An off-screen colour target a camera can draw into and a material can sample. The device
