@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Skybox.h"
@@ -41,6 +42,40 @@ int cameraNumber(const Camera* c) {
     auto [it, added] = numbers.emplace(c, 0);
     if (added) it->second = nextInstanceNumber();
     return it->second;
+}
+
+// Maps the screen rectangle round the water, as `source` sees it, to the whole clip square
+// (identity when some of the water lies behind the camera).
+glm::mat4 waterOnScreen(const MeshRenderer& water, const Camera& source) {
+    const MeshData* mesh = MeshLibrary::find(water.mesh);
+    if (!mesh || mesh->empty()) return glm::mat4(1);
+    const Bounds b = mesh->bounds();
+    const glm::mat4 toClip =
+        source.projectionMatrix() * source.worldToCameraMatrix() * water.gameObject()->transform().localToWorld();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+        const glm::vec4 c = toClip * glm::vec4(corner, 1);
+        if (c.w <= 1e-4f) return glm::mat4(1);
+        lo = glm::min(lo, glm::vec2(c) / c.w);
+        hi = glm::max(hi, glm::vec2(c) / c.w);
+    }
+    // A little more than the water: its ripples shift where it samples.
+    constexpr float kMargin = 0.05f;
+    lo = glm::max(lo - kMargin, glm::vec2(-1));
+    hi = glm::min(hi + kMargin, glm::vec2(1));
+    glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    if (half.x <= 0 || half.y <= 0) {
+        // Off the screen: nothing can show in it.
+        centre = glm::vec2(1e6f);
+        half = glm::vec2(1e-6f);
+    }
+    glm::mat4 crop(1);
+    crop[0][0] = 1 / half.x;
+    crop[1][1] = 1 / half.y;
+    crop[3][0] = -centre.x / half.x;
+    crop[3][1] = -centre.y / half.y;
+    return crop;
 }
 
 }  // namespace
@@ -112,6 +147,10 @@ void MirrorReflection::LateUpdate() {
     glm::mat4 projection = source->projectionMatrix();
     CalculateObliqueMatrix(projection, clipPlane);
     reflectionCamera->setProjectionMatrix(projection);
+    // Only the part of the texture under the water on screen is ever sampled: what mirrors
+    // outside it need not be drawn.
+    reflectionCamera->setCullingMatrix(waterOnScreen(*water, *source) * projection *
+                                       reflectionCamera->worldToCameraMatrix());
 
     reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     Transform& rt = reflectionCamera->gameObject()->transform();

@@ -226,6 +226,46 @@ TEST_F(MirrorReflectionTest, WaterPointHasTheSameTextureCoordinateFromBothCamera
     }
 }
 
+TEST_F(MirrorReflectionTest, ReflectionCameraCullsWhatMirrorsOutsideTheWaterOnScreen) {
+    Camera* cam = mainCamera({0, 6, -12}, {30, 0, 0});
+    MirrorReflection* m = water("Pool", {0, 0, 0}, glm::vec3(0), {4, 1, 4});
+    step();
+    Camera* refl = reflectionCamera(m);
+    ASSERT_NE(refl, nullptr);
+    auto clip = [](const glm::mat4& m, glm::vec3 p) {
+        const glm::vec4 c = m * glm::vec4(p, 1);
+        return glm::vec2(c) / c.w;
+    };
+    const glm::mat4 culling = refl->cullingMatrix();
+    for (glm::vec3 corner : {glm::vec3(-2, 0, -2), glm::vec3(2, 0, -2), glm::vec3(-2, 0, 2), glm::vec3(2, 0, 2)}) {
+        const glm::vec2 c = clip(culling, corner);
+        EXPECT_LE(std::abs(c.x), 1) << corner.x << ", " << corner.z;
+        EXPECT_LE(std::abs(c.y), 1) << corner.x << ", " << corner.z;
+        EXPECT_GT(std::max(std::abs(c.x), std::abs(c.y)), 0.7f) << "the water fills the culling square";
+    }
+    // Beside the water, in view of both cameras, but nothing there shows in the water.
+    const glm::vec3 beside(6, 0, 0);
+    const glm::vec2 onScreen = clip(cam->projectionMatrix() * cam->worldToCameraMatrix(), beside);
+    ASSERT_LT(std::abs(onScreen.x), 1);
+    EXPECT_GT(std::abs(clip(culling, beside).x), 1);
+    // What it draws is still the whole mirrored view.
+    EXPECT_LT(std::abs(clip(refl->projectionMatrix() * refl->worldToCameraMatrix(), beside).x), 1);
+
+    // Looking past the water, which lies ahead but off the screen: everything is culled,
+    // though the mirrored view still holds what stands ahead.
+    cam->gameObject()->transform().setPosition({-30, 6, 0});
+    cam->gameObject()->transform().setEulerAngles({0, 40, 0});
+    step();
+    for (float d : {12.0f, 20.0f, 35.0f}) {
+        const glm::vec3 ahead =
+            glm::vec3(-30, 1, 0) + glm::vec3(std::sin(glm::radians(40.0f)), 0, std::cos(glm::radians(40.0f))) * d;
+        const glm::vec2 seen = clip(refl->projectionMatrix() * refl->worldToCameraMatrix(), ahead);
+        ASSERT_LT(std::max(std::abs(seen.x), std::abs(seen.y)), 1) << d;
+        const glm::vec2 c = clip(refl->cullingMatrix(), ahead);
+        EXPECT_GT(std::max(std::abs(c.x), std::abs(c.y)), 1) << d;
+    }
+}
+
 TEST_F(MirrorReflectionTest, SharedTextureAndCameraAreMadeOnceAndDestroyedWhenAMirrorIsDisabled) {
     mainCamera({0, 3, -10}, {20, 0, 0});
     MirrorReflection* a = water("Sea", {0, 0, 0});
