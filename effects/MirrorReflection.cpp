@@ -44,21 +44,33 @@ int cameraNumber(const Camera* c) {
     return it->second;
 }
 
-// Maps the screen rectangle round the water, as `source` sees it, to the whole clip square
-// (identity when some of the water lies behind the camera).
+// Maps the screen rectangle round the water, as `source` sees it, to the whole clip square.
+// The water's box is cut at the camera's near side first, so water that reaches behind the
+// camera still has the rectangle of the part in front.
 glm::mat4 waterOnScreen(const MeshRenderer& water, const Camera& source) {
     const MeshData* mesh = MeshLibrary::find(water.mesh);
     if (!mesh || mesh->empty()) return glm::mat4(1);
     const Bounds b = mesh->bounds();
     const glm::mat4 toClip =
         source.projectionMatrix() * source.worldToCameraMatrix() * water.gameObject()->transform().localToWorld();
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] =
+            toClip * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1);
+    constexpr float kNear = 1e-3f;
     glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
-        const glm::vec4 c = toClip * glm::vec4(corner, 1);
-        if (c.w <= 1e-4f) return glm::mat4(1);
+    auto include = [&](const glm::vec4& c) {
         lo = glm::min(lo, glm::vec2(c) / c.w);
         hi = glm::max(hi, glm::vec2(c) / c.w);
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (corners[i].w > kNear) include(corners[i]);
+        for (int bit : {1, 2, 4}) {
+            const int j = i | bit;
+            if (j == i) continue;
+            const glm::vec4 &a = corners[i], &c = corners[j];
+            if ((a.w > kNear) != (c.w > kNear)) include(a + (c - a) * ((kNear - a.w) / (c.w - a.w)));
+        }
     }
     // A little more than the water: its ripples shift where it samples.
     constexpr float kMargin = 0.05f;

@@ -264,6 +264,18 @@ TEST_F(MirrorReflectionTest, ReflectionCameraCullsWhatMirrorsOutsideTheWaterOnSc
         const glm::vec2 c = clip(refl->cullingMatrix(), ahead);
         EXPECT_GT(std::max(std::abs(c.x), std::abs(c.y)), 1) << d;
     }
+
+    // Standing over a wide water that reaches behind the camera: the rectangle is that of the
+    // part in front, the full width up to the water's far edge. Beyond that edge nothing mirrors.
+    m->transform()->setLocalScale({100, 1, 100});
+    cam->gameObject()->transform().setPosition({0, 6, 0});
+    cam->gameObject()->transform().setEulerAngles({30, 0, 0});
+    step();
+    const glm::vec3 near(0, 1, 20), beyond(0, 1, 200);
+    for (glm::vec3 p : {near, beyond})
+        ASSERT_LT(std::abs(clip(refl->projectionMatrix() * refl->worldToCameraMatrix(), p).y), 1) << p.z;
+    EXPECT_LT(std::abs(clip(refl->cullingMatrix(), near).y), 1);
+    EXPECT_GT(std::abs(clip(refl->cullingMatrix(), beyond).y), 1);
 }
 
 TEST_F(MirrorReflectionTest, SharedTextureAndCameraAreMadeOnceAndDestroyedWhenAMirrorIsDisabled) {
