@@ -1,10 +1,13 @@
 // A rendered frame of Palm Bay at 1280 x 800 (in a window; under Xvfb that is Mesa's software
 // OpenGL) while the dinosaur walks, with the sea's mirror reflection off and then on; the
-// second also reports the reflection's own cost, the difference of the two frame times.
+// second also reports the reflection's own cost, the difference of the two frame times, in
+// real time and in processor time (all the process's threads, software GL's included), which
+// other work on a shared machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "effects/MirrorReflection.h"
 #include "engine/app/AppRunner.h"
@@ -19,9 +22,19 @@ using namespace eng;
 
 namespace {
 
-double& frameWithoutReflectionMs() {
-    static double ms = 0;
-    return ms;
+struct FrameCost {
+    double ms = 0, cpuMs = 0;
+};
+
+FrameCost& frameWithoutReflection() {
+    static FrameCost cost;
+    return cost;
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void renderedPalmBayFrame(benchmark::State& state, bool reflection) {
@@ -48,12 +61,16 @@ void renderedPalmBayFrame(benchmark::State& state, bool reflection) {
         AppRunner::presentFrame();
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         w.runFrame(1.0f / 60.0f);
         AppRunner::presentFrame();
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    const double cpuMs = (processCpuMs() - cpuStart) / frames;
+    state.counters["cpu_ms"] = cpuMs;
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (RenderSystem* rs = RenderSystem::current()) {
@@ -61,10 +78,12 @@ void renderedPalmBayFrame(benchmark::State& state, bool reflection) {
         state.counters["draw_calls"] = rs->device().stats().drawCalls;
         state.counters["triangles"] = rs->device().stats().triangles;
     }
-    if (!reflection)
-        frameWithoutReflectionMs() = ms;
-    else if (frameWithoutReflectionMs() > 0)
-        state.counters["reflection_ms"] = ms - frameWithoutReflectionMs();
+    if (!reflection) {
+        frameWithoutReflection() = {ms, cpuMs};
+    } else if (frameWithoutReflection().ms > 0) {
+        state.counters["reflection_ms"] = ms - frameWithoutReflection().ms;
+        state.counters["reflection_cpu_ms"] = cpuMs - frameWithoutReflection().cpuMs;
+    }
     AppRunner::shutdown();
 }
 
