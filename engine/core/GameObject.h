@@ -36,6 +36,9 @@ public:
     bool activeSelf() const { return active_; }
     // Kept up to date by SetActive and re-parenting, so asking costs nothing.
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Rises whenever any object's activeInHierarchy changes: a system that follows the
+    // active state can tell that nothing was switched on or off since it last looked.
+    static unsigned long activationChanges() { return activationChanges_; }
     // Rises with each object created: the order of creation.
     unsigned long serial() const { return serial_; }
     void SetActive(bool on);
@@ -93,6 +96,7 @@ private:
     unsigned long serial_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
+    static inline unsigned long activationChanges_ = 0;
     bool destroyed_ = false;
     bool destroying_ = false;
     bool dontDestroy_ = false;

@@ -153,6 +153,7 @@ void World::refreshActive(GameObject* o) {
     const bool now = o->active_ && (!p || p->activeInHierarchy_);
     if (now == o->activeInHierarchy_) return;
     o->activeInHierarchy_ = now;
+    ++GameObject::activationChanges_;
     for (auto& c : o->components_) touch(c.get());
     for (Transform* t : o->transform().children()) refreshActive(t->gameObject());
 }
