@@ -11,6 +11,7 @@ namespace eng {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    if (watcher_ && moveListener_) moveListener_(watcher_);
     for (Transform* c : children_) c->markDirty();
 }
 

@@ -63,6 +63,13 @@ public:
     // Bumped on every change of this transform or an ancestor; lets physics and rendering
     // notice moves without callbacks.
     unsigned version() const;
+    // One watcher may ask to hear of changes: whenever this transform or an ancestor changes,
+    // the move listener is called with the watcher's cookie. Physics hears of the bodies game
+    // code moves this way instead of looking at every body each step.
+    using MoveListener = void (*)(void* cookie);
+    static void setMoveListener(MoveListener listener) { moveListener_ = listener; }
+    void setMoveWatcher(void* cookie) { watcher_ = cookie; }
+    void* moveWatcher() const { return watcher_; }
 
 private:
     void markDirty();
@@ -78,7 +85,9 @@ private:
     unsigned version_ = 0;
     mutable unsigned chainVersion_ = 0;
     unsigned long siblingOrder_ = 0;
+    void* watcher_ = nullptr;
     static inline ParentListener parentListener_ = nullptr;
+    static inline MoveListener moveListener_ = nullptr;
 };
 
 }  // namespace eng

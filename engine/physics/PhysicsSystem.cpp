@@ -16,10 +16,13 @@ namespace {
 
 struct BodyRecord {
     BodyId id = kNoBody;
+    GameObject* key = nullptr;
+    void* system = nullptr;  // the PhysicsSystem::Impl that keeps the record
     Ref<GameObject> object;
     unsigned syncedVersion = ~0u;
     bool dynamic = false;
     bool enabled = true;  // as the physics world has it, known without asking it every step
+    bool moved = false;   // waits in the list of bodies whose transform changed
 };
 
 glm::bvec3 bits(int flags, int x, int y, int z) { return {(flags & x) != 0, (flags & y) != 0, (flags & z) != 0}; }
@@ -59,8 +62,40 @@ ShapeDesc shapeFor(Collider* c, const glm::mat4& relative, const glm::vec3& scal
 
 struct PhysicsSystem::Impl {
     PhysicsWorld world;
-    std::unordered_map<GameObject*, BodyRecord> bodies;
+    std::unordered_map<GameObject*, BodyRecord> bodies;  // records stay where they are until erased
     std::unordered_map<BodyId, GameObject*> byId;
+    // Bodies whose transform changed since they were last synced (told by the transforms),
+    // and the dynamic bodies, whose poses come back from the world after each step.
+    std::vector<GameObject*> moved;
+    std::vector<GameObject*> dynamics;
+    unsigned long activationsSeen = ~0ul;
+    const BodyRecord* writingBack = nullptr;  // its transform takes the pose the step gave it
+
+    Impl() { Transform::setMoveListener(&Impl::transformMoved); }
+    ~Impl() {
+        for (auto& [o, r] : bodies) watch(r, false);
+    }
+
+    static void transformMoved(void* cookie) {
+        auto* r = static_cast<BodyRecord*>(cookie);
+        auto* self = static_cast<Impl*>(r->system);
+        if (r->moved || r == self->writingBack) return;
+        r->moved = true;
+        self->moved.push_back(r->key);
+    }
+
+    void watch(BodyRecord& r, bool on) {
+        if (GameObject* o = r.object.get()) o->transform().setMoveWatcher(on ? &r : nullptr);
+    }
+
+    void setDynamic(BodyRecord& r, bool dynamic) {
+        if (r.dynamic == dynamic) return;
+        r.dynamic = dynamic;
+        if (dynamic)
+            dynamics.push_back(r.key);
+        else
+            dynamics.erase(std::find(dynamics.begin(), dynamics.end(), r.key));
+    }
 
     GameObject* objectOf(BodyId id) {
         auto it = byId.find(id);
@@ -73,9 +108,16 @@ struct PhysicsSystem::Impl {
     void remove(GameObject* o) {
         auto it = bodies.find(o);
         if (it == bodies.end()) return;
-        world.destroyBody(it->second.id);
-        byId.erase(it->second.id);
-        bodies.erase(it);
+        erase(it);
+    }
+
+    void erase(std::unordered_map<GameObject*, BodyRecord>::iterator it) {
+        BodyRecord& r = it->second;
+        watch(r, false);
+        setDynamic(r, false);
+        world.destroyBody(r.id);
+        byId.erase(r.id);
+        bodies.erase(it);  // a stale entry in `moved` finds no record and is passed over
     }
 
     // Rebuilds the body of `owner` from its colliders (and those of children without a
@@ -124,14 +166,17 @@ struct PhysicsSystem::Impl {
         }
         auto it = bodies.find(owner);
         if (it == bodies.end()) {
-            BodyRecord r;
+            BodyRecord& r = bodies[owner];
             r.id = world.createBody(d);
+            r.key = owner;
+            r.system = this;
             r.object = owner;
             r.syncedVersion = owner->transform().version();
-            r.dynamic = d.kind == BodyKind::Dynamic;
-            r.enabled = world.enabled(r.id);
+            setDynamic(r, d.kind == BodyKind::Dynamic);
+            r.enabled = owner->activeInHierarchy();
+            world.setEnabled(r.id, r.enabled);
             byId[r.id] = owner;
-            bodies.emplace(owner, r);
+            watch(r, true);
             return;
         }
         BodyRecord& r = it->second;
@@ -151,36 +196,58 @@ struct PhysicsSystem::Impl {
         r.enabled = owner->activeInHierarchy();
         world.setEnabled(id, r.enabled);
         r.syncedVersion = owner->transform().version();
-        r.dynamic = d.kind == BodyKind::Dynamic;
+        setDynamic(r, d.kind == BodyKind::Dynamic);
+        watch(r, true);
     }
 
     // Queries need bodies where their objects are now; steps let static and kinematic bodies
     // travel so they push what is in the way.
+    // Only the bodies whose transforms were changed are visited, and the active state of all
+    // only when something somewhere was switched on or off.
     void syncFromTransforms(bool forQuery = false) {
-        for (auto& [o, r] : bodies) {
+        if (activationsSeen != GameObject::activationChanges()) {
+            activationsSeen = GameObject::activationChanges();
+            for (auto& [o, r] : bodies) {
+                GameObject* obj = r.object.get();
+                if (!obj) continue;
+                const bool active = obj->activeInHierarchy();
+                if (r.enabled != active) {
+                    r.enabled = active;
+                    world.setEnabled(r.id, active);
+                }
+            }
+        }
+        std::vector<GameObject*> list;
+        list.swap(moved);
+        for (GameObject* key : list) {
+            auto it = bodies.find(key);
+            if (it == bodies.end()) continue;
+            BodyRecord& r = it->second;
+            r.moved = false;
             GameObject* obj = r.object.get();
             if (!obj) continue;
-            const bool active = obj->activeInHierarchy();
-            if (r.enabled != active) {
-                r.enabled = active;
-                world.setEnabled(r.id, active);
-            }
             const unsigned v = obj->transform().version();
             if (v == r.syncedVersion) continue;
             world.setPose(r.id, obj->transform().position(), obj->transform().rotation(), r.dynamic || forQuery);
             if (world.layer(r.id) != obj->layer) world.setLayer(r.id, std::clamp(obj->layer, 0, kLayerCount - 1));
             r.syncedVersion = v;
         }
+        list.clear();
+        if (moved.empty()) moved.swap(list);  // keeps the list's room for the next step
     }
 
+    // Moving a dynamic body's transform moves its children too: those with bodies of their
+    // own hear of it and follow in the next step, as when game code moves the parent.
     void syncToTransforms() {
-        for (auto& [o, r] : bodies) {
-            if (!r.dynamic) continue;
+        for (GameObject* key : dynamics) {
+            BodyRecord& r = bodies.find(key)->second;
             GameObject* obj = r.object.get();
             if (!obj || world.isSleeping(r.id)) continue;
             const Pose p = world.getPose(r.id);
+            writingBack = &r;
             obj->transform().setPosition(p.position);
             obj->transform().setRotation(p.rotation);
+            writingBack = nullptr;
             r.syncedVersion = obj->transform().version();
         }
     }
@@ -260,12 +327,7 @@ void PhysicsSystem::sceneUnloaded() {
     std::vector<GameObject*> dead;
     for (auto& [o, r] : impl_->bodies)
         if (!r.object) dead.push_back(o);
-    for (GameObject* o : dead) {
-        auto it = impl_->bodies.find(o);
-        impl_->world.destroyBody(it->second.id);
-        impl_->byId.erase(it->second.id);
-        impl_->bodies.erase(it);
-    }
+    for (GameObject* o : dead) impl_->erase(impl_->bodies.find(o));
 }
 
 void PhysicsSystem::objectChanged(GameObject* o) {
