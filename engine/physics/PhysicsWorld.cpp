@@ -93,7 +93,8 @@ struct Body {
     BodyDesc desc;  // settings; desc.shapes stays empty, the shapes live in `shapes`
     bool enabled = true;
     bool inWorld = false;
-    bool moved = false;  // bodies resting on it wake before the next step
+    bool moved = false;    // bodies resting on it wake before the next step
+    bool ticking = false;  // in the list of bodies the step's pre-tick visits
     std::vector<Shape> shapes;
     glm::vec3 com{0.0f};  // centre of mass in the owner's frame; Bullet's body frame sits here
     glm::vec3 inertiaPerMass{0.1f};
@@ -184,6 +185,10 @@ struct PhysicsWorld::Impl {
     bool anyMoved = false;
     std::vector<BodyId> movedIds;  // bodies with `moved` set, so a step clears only them
     std::set<BodyId> sensorIds;    // bodies with trigger shapes, the only ones syncSensors visits
+    // Bodies the pre-tick visits: dynamic ones (Bullet wakes them by itself) and static or
+    // kinematic ones from when they are woken until the pre-tick finds them asleep again.
+    // Asleep, those keep no velocity and cost nothing per step.
+    std::vector<BodyId> tickingIds;
 
     Impl() {
         layers.fill(0xffffffffu);
@@ -342,7 +347,14 @@ struct PhysicsWorld::Impl {
 
     // Static and kinematic bodies are awake for one step after they appear, long enough for
     // resting bodies they now overlap to notice; then they sleep until moved.
+    void tick(Body& b) {
+        if (b.ticking) return;
+        b.ticking = true;
+        tickingIds.push_back(b.id);
+    }
+
     void activateAfterChange(Body& b) {
+        tick(b);
         if (b.dynamic()) {
             b.rigid->activate(true);
         } else {
@@ -393,10 +405,18 @@ struct PhysicsWorld::Impl {
 
     static void preTick(btDynamicsWorld* w, btScalar) {
         auto* self = static_cast<Impl*>(w->getWorldUserInfo());
-        for (auto& [id, body] : self->bodies) {
+        std::vector<BodyId>& ids = self->tickingIds;
+        size_t kept = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            Body* body = self->find(ids[i]);
+            if (!body) continue;
             Body& b = *body;
-            if (!b.inWorld) continue;
+            if (!b.inWorld) {
+                b.ticking = false;  // joins again when it is added back
+                continue;
+            }
             btRigidBody& r = *b.rigid;
+            bool keep = true;
             if (b.dynamic()) {
                 btVector3 spin = r.getAngularVelocity();
                 float limit = std::max(b.desc.maxAngularVelocity, 0.0f);
@@ -406,9 +426,12 @@ struct PhysicsWorld::Impl {
                 // not carry resting bodies along.
                 r.setLinearVelocity(btVector3(0, 0, 0));
                 r.setAngularVelocity(btVector3(0, 0, 0));
+                b.ticking = keep = false;
             }
             b.startVelocity = toGlm(r.getLinearVelocity());
+            if (keep) ids[kept++] = b.id;
         }
+        ids.resize(kept);
     }
 
     void wakeAroundMoved() {
@@ -597,6 +620,7 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
         b->motion.target = t;
     }
     b->rigid->activate(true);
+    impl_->tick(*b);
     if (!b->moved) impl_->movedIds.push_back(id);
     b->moved = true;
     impl_->anyMoved = true;
@@ -874,7 +898,10 @@ void PhysicsWorld::addExplosionForce(BodyId id, float force, const glm::vec3& po
 }
 
 void PhysicsWorld::wakeUp(BodyId id) {
-    if (Body* b = impl_->find(id)) b->rigid->activate(true);
+    if (Body* b = impl_->find(id)) {
+        b->rigid->activate(true);
+        impl_->tick(*b);
+    }
 }
 
 void PhysicsWorld::sleep(BodyId id) {

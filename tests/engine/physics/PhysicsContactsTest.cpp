@@ -149,6 +149,30 @@ TEST(PhysicsContacts, StaticColliderMovedIntoRestingBallReportsEnter) {
     }
 }
 
+TEST(PhysicsContacts, ColliderMovedIntoRestingBallMeetsItAtItsOwnSpeed) {
+    for (BodyKind kind : {BodyKind::Static, BodyKind::Kinematic}) {
+        SCOPED_TRACE(kind == BodyKind::Static ? "static" : "kinematic");
+        PhysicsWorld world;
+        BodyDesc ballDesc = bodyAt(BodyKind::Dynamic, {0.0f, 0.0f, 0.0f}, sphereShape(0.5f));
+        ballDesc.useGravity = false;
+        BodyId ball = world.createBody(ballDesc);
+        BodyId wall = world.createBody(bodyAt(kind, {3.0f, 0.0f, 0.0f}, boxShape(glm::vec3(1.0f))));
+        for (int i = 0; i < 150; ++i) world.step(kStep);
+        ASSERT_TRUE(world.isSleeping(ball));
+        ASSERT_TRUE(world.isSleeping(wall));
+        // 5 m/s towards the ball, after resting as long as the ball.
+        std::vector<ContactEvent> enters;
+        for (int i = 1; i <= 40 && enters.empty(); ++i) {
+            world.setPose(wall, {3.0f - 0.1f * float(i), 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+            world.step(kStep);
+            for (const ContactEvent& e : world.events())
+                if (e.kind == K::CollisionEnter) enters.push_back(e);
+        }
+        ASSERT_EQ(enters.size(), 1u);
+        EXPECT_NEAR(std::abs(enters[0].relativeVelocity.x), 5.0f, 0.1f);
+    }
+}
+
 TEST(PhysicsContacts, DestroyingABodyInContactLeavesNoEventAndWakesWhatRestedOnIt) {
     PhysicsWorld world;
     BodyId ground = addGround(world);
