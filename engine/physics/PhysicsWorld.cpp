@@ -129,6 +129,28 @@ struct Body {
     const btTransform& currentTransform() const { return dynamic() ? rigid->getWorldTransform() : motion.target; }
 };
 
+// Bullet visits every body but the truly static ones several times a step (gravity, motion,
+// deactivation, forces); ours are all kinematic or dynamic for it. The step hands it only the
+// bodies that can move: the dynamic ones and the colliders awake. Sleeping colliders do
+// nothing in those visits, and only our own calls wake them (Bullet never wakes a kinematic
+// body by itself).
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    btAlignedObjectArray<btRigidBody*> moving;  // filled before each step
+
+    int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override {
+        all_ = m_nonStaticRigidBodies;
+        m_nonStaticRigidBodies = moving;
+        const int steps = btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+        m_nonStaticRigidBodies = all_;
+        return steps;
+    }
+
+private:
+    btAlignedObjectArray<btRigidBody*> all_;
+};
+
 const ObjectInfo* infoOf(const btCollisionObject* o) { return static_cast<const ObjectInfo*>(o->getUserPointer()); }
 
 // ---- 3. which pairs may meet --------------------------------------------------------------
@@ -169,7 +191,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;  // stands in for a body with triggers only
     PairFilter filter;
     LayerMatrix layers;
@@ -518,6 +540,9 @@ struct PhysicsWorld::Impl {
         }
         if (anyMoved) wakeAroundMoved();
         syncSensors();
+        world.moving.resize(0);
+        for (BodyId id : tickingIds)
+            if (Body* b = find(id); b && b->inWorld) world.moving.push_back(b->rigid.get());
         world.stepSimulation(dt, 0, dt);
         collectEvents();
         queriesStale = true;
