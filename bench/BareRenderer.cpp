@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/render/GlProgram.h"
+
 namespace bench {
 
 namespace {
@@ -36,45 +38,19 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum stage, const char* source) {
-    const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "bare renderer: shader: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 BareRenderer::BareRenderer(int width, int height, const BaselineCounts& counts)
     : plan_(BaselinePlan::make(width, height, counts)), width_(width), height_(height) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program_);
-        program_ = 0;
+    std::string error;
+    if (!program_.build(kVertex, kFragment, "", &error)) {
+        std::fprintf(stderr, "bare renderer: %s\n", error.c_str());
         return;
     }
-    screenLoc_ = glGetUniformLocation(program_, "uScreen");
-    colourLoc_ = glGetUniformLocation(program_, "uColour");
-    tiltLoc_ = glGetUniformLocation(program_, "uTilt");
-    lightLoc_ = glGetUniformLocation(program_, "uLightDir");
+    screenLoc_ = glGetUniformLocation(program_.id(), "uScreen");
+    colourLoc_ = glGetUniformLocation(program_.id(), "uColour");
+    tiltLoc_ = glGetUniformLocation(program_.id(), "uTilt");
+    lightLoc_ = glGetUniformLocation(program_.id(), "uLightDir");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -99,11 +75,10 @@ BareRenderer::~BareRenderer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
 }
 
 void BareRenderer::drawFrame() {
-    if (!program_) return;
+    if (!ready()) return;
     ++frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
@@ -115,7 +90,7 @@ void BareRenderer::drawFrame() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
+    glUseProgram(program_.id());
     glUniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
     const float sun[3] = {0.36f, 0.48f, 0.8f};
     glUniform3fv(lightLoc_, 1, sun);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BaselinePlan.h"
+#include "engine/render/GlProgram.h"
 
 namespace bench {
 
@@ -15,7 +16,7 @@ public:
     BareRenderer(const BareRenderer&) = delete;
     BareRenderer& operator=(const BareRenderer&) = delete;
 
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return program_.id() != 0; }
     // One frame into the window's back buffer; the caller swaps. The GL state the game's
     // device expects between frames is restored afterwards.
     void drawFrame();
@@ -24,7 +25,8 @@ public:
 private:
     BaselinePlan plan_;
     int width_, height_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    eng::GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int screenLoc_ = -1, colourLoc_ = -1, tiltLoc_ = -1, lightLoc_ = -1;
     uint32_t frame_ = 0;
 };

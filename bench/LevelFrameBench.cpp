@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ScenePlay.h"
 #include "engine/app/AppRunner.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -39,16 +40,8 @@ void BM_Level1HeadlessFrameWalking(benchmark::State& state) {
 BENCHMARK(BM_Level1HeadlessFrameWalking)->Unit(benchmark::kMillisecond);
 
 void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY");
-        return;
-    }
     test::TempDir data;
-    if (!AppRunner::bootWindowed(data.path(), &test::registerEverything)) {
-        AppRunner::shutdown();
-        state.SkipWithError("no window");
-        return;
-    }
+    if (!bench::bootWindowedOrSkip(state, data.path())) return;
     startWalkingLevel();
     World& w = World::current();
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "ScenePlay.h"
 #include "effects/MirrorReflection.h"
 #include "engine/app/AppRunner.h"
 #include "engine/core/Time.h"
@@ -38,16 +39,8 @@ double processCpuMs() {
 }
 
 void renderedPalmBayFrame(benchmark::State& state, bool reflection) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY");
-        return;
-    }
     test::TempDir data;
-    if (!AppRunner::bootWindowed(data.path(), &test::registerEverything)) {
-        AppRunner::shutdown();
-        state.SkipWithError("no window");
-        return;
-    }
+    if (!bench::bootWindowedOrSkip(state, data.path())) return;
     PlayerPrefs::SetInt("Level", 2);
     World& w = World::current();
     w.loadSceneNow("level2");

@@ -1,12 +1,17 @@
 #include "ScenePlay.h"
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
+#include "engine/app/AppRunner.h"
 #include "engine/app/Automation.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 
 namespace bench {
 
@@ -38,6 +43,19 @@ bool openScreen(const GameScreen& screen, FrameFn frame, int settleFrames) {
     // A level still frozen behind a panel is not the level a player plays.
     if (screen.level > 0 && eng::Time::timeScale == 0) return false;
     return w.sceneName() == screen.scene;
+}
+
+bool bootWindowedOrSkip(benchmark::State& state, const std::string& dataDir) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY");
+        return false;
+    }
+    if (!eng::AppRunner::bootWindowed(dataDir, &test::registerEverything)) {
+        eng::AppRunner::shutdown();
+        state.SkipWithError("no window");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace bench

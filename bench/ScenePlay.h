@@ -4,6 +4,10 @@
 #pragma once
 #include <string>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 struct GameScreen {
@@ -21,5 +25,9 @@ inline constexpr GameScreen kLevel2{"level2", "level2", 2};
 // presents one); false when the scene would not load.
 using FrameFn = void (*)();
 bool openScreen(const GameScreen& screen, FrameFn frame, int settleFrames);
+
+// Boots the game in a window with its data in `dataDir`; false (and the benchmark marked
+// skipped, the boot undone) when there is no display or no window opens.
+bool bootWindowedOrSkip(benchmark::State& state, const std::string& dataDir);
 
 }  // namespace bench
