@@ -268,15 +268,28 @@ struct GlRenderDevice::Impl {
 
     // Images are stored bottom row first, so texture coordinate (0, 0) is the picture's
     // bottom-left like the render targets' colour.
+    // The smaller levels are made here rather than by glGenerateMipmap: a software driver
+    // draws those with a program of its own, and building that program costs a start-up far
+    // more than halving the pixels does.
     void upload(const Image& image, bool mipmaps) {
-        size_t rowBytes = static_cast<size_t>(image.width) * 4;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        uploadLevel(image, 0);
+        if (!mipmaps) return;
+        Image level;
+        const Image* above = &image;
+        for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
+            level = above->halved();
+            above = &level;
+            uploadLevel(level, i);
+        }
+    }
+    void uploadLevel(const Image& image, GLint level) {
+        const size_t rowBytes = static_cast<size_t>(image.width) * 4;
         uploadScratch.resize(rowBytes * image.height);
         for (int y = 0; y < image.height; ++y)
             std::memcpy(uploadScratch.data() + rowBytes * (image.height - 1 - y), image.row(y), rowBytes);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      uploadScratch.data());
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
 
     void streamSprites(GLuint vao, GLuint vbo, size_t& capacity, const std::vector<SpriteVertex>& verts) {

@@ -85,6 +85,23 @@ Image Image::scaled(int w, int h) const {
     return out;
 }
 
+Image Image::halved() const {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    if (empty() || w * 2 != width || h * 2 != height) return scaled(w, h);
+    // The common case, and the big pictures: the mean of each 2 x 2 block, each pair of a row
+    // rounded, then the two rows' (as GPUs filter 8-bit textures).
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* a = row(2 * y);
+        const uint8_t* b = row(2 * y + 1);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < w * 4; x += 4, a += 8, b += 8)
+            for (int k = 0; k < 4; ++k)
+                o[x + k] = static_cast<uint8_t>((((a[k] + a[k + 4] + 1) >> 1) + ((b[k] + b[k + 4] + 1) >> 1) + 1) >> 1);
+    }
+    return out;
+}
+
 glm::u8vec4 toBytes(const glm::vec4& colour) { return glm::u8vec4(glm::clamp(colour * 255.0f + 0.5f, 0.0f, 255.0f)); }
 
 glm::vec4 toColour(glm::u8vec4 bytes) { return glm::vec4(bytes) / 255.0f; }

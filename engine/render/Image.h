@@ -28,6 +28,9 @@ struct Image {
     void blit(const Image& src, int x, int y);
     void flipVertically();
     Image scaled(int w, int h) const;  // bilinear
+    // The next smaller level of a mipmap chain: half the size (rounded down, at least 1), each
+    // pixel sampled bilinearly at its centre, so even sizes average 2 x 2 blocks.
+    Image halved() const;
 };
 
 glm::u8vec4 toBytes(const glm::vec4& colour);

@@ -156,6 +156,29 @@ TEST_F(GlRenderDeviceTest, WaterLevelsPickOpaqueOrBlendedWithOrWithoutTheMirrore
     }
 }
 
+// A picture drawn much smaller than it is shows the mean of its pixels, whatever its size:
+// every smaller level down to one pixel is there.
+TEST_F(GlRenderDeviceTest, MipmappedPicturesDrawnSmallShowTheirMeanColour) {
+    for (const glm::ivec2 size : {glm::ivec2(64, 64), glm::ivec2(48, 20)}) {
+        Image stripes(size.x, size.y);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                stripes.set(x, y, x % 2 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 255, 0, 255));
+        TextureId tex = device_->createTexture(stripes, false, true);
+        ASSERT_NE(tex, 0u);
+        glm::ivec2 px = window_->drawableSize();
+        device_->beginFrame(px.x, px.y);
+        device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, 0, kBlue);
+        device_->drawScreenQuad({8, 8, 2, 2}, tex, glm::vec4(1));
+        Image shot = finish();
+        const glm::ivec4 got(shot.at(9, shot.height - 10));
+        EXPECT_NEAR(got.r, 128, 12) << size.x << " x " << size.y;
+        EXPECT_NEAR(got.g, 128, 12) << size.x << " x " << size.y;
+        EXPECT_LT(got.b, 12) << size.x << " x " << size.y;
+        device_->destroyTexture(tex);
+    }
+}
+
 TEST_F(GlRenderDeviceTest, RenderTargetShownThroughTheOverlayKeepsRowsTopFirst) {
     RenderTargetId target = device_->createRenderTarget(32, 32);
     ASSERT_NE(target, 0u);
