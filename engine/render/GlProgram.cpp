@@ -62,6 +62,10 @@ bool GlProgram::build(const char* vertexSource, const char* fragmentSource, cons
     glBindAttribLocation(program_, 11, "iColour");
     glBindAttribLocation(program_, 12, "iUvTransform");
     glLinkProgram(program_);
+    // Detached, the stages are freed now rather than with the program: the driver keeps its
+    // own copy of the linked code, and each stage's compiled form is a sizeable part of it.
+    glDetachShader(program_, vs);
+    glDetachShader(program_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
