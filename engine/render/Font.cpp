@@ -255,8 +255,8 @@ std::shared_ptr<const GlyphAtlas> Font::atlas(int pixelSize) const {
         stbtt_PackEnd(&pc);
         if (ok || side >= 4096) break;
     }
-    result->image = Image(side, side, {255, 255, 255, 0});
-    for (size_t i = 0; i < coverage.size(); ++i) result->image.pixels[i * 4 + 3] = coverage[i];
+    result->width = result->height = side;
+    result->coverage = std::move(coverage);
 
     result->latin.assign(256, -1);
     auto add = [&](char32_t cp, const stbtt_packedchar& pc) {

@@ -16,14 +16,16 @@
 
 namespace eng {
 
-// Glyphs of one size packed into one picture (white, coverage in alpha).
+// Glyphs of one size packed into one coverage mask, one byte per pixel, rows from the top
+// (drawn as white with the coverage for alpha).
 struct GlyphAtlas {
     struct Glyph {
-        glm::vec2 atlasMin{0}, atlasMax{0};    // pixels in image, rows from the top
+        glm::vec2 atlasMin{0}, atlasMax{0};    // pixels in the mask, rows from the top
         glm::vec2 offsetMin{0}, offsetMax{0};  // quad corners from the pen on the baseline, y down
     };
     int pixelSize = 0;
-    Image image;
+    int width = 0, height = 0;
+    std::vector<uint8_t> coverage;
     std::vector<Glyph> glyphs;                        // by index from glyphIndex()
     std::vector<int32_t> latin;                       // codepoints 0..255 -> glyph index or -1
     std::vector<std::pair<char32_t, int32_t>> extra;  // sorted

@@ -292,6 +292,34 @@ struct GlRenderDevice::Impl {
                      uploadScratch.data());
     }
 
+    // A glyph atlas as one byte per texel that samples as white with the coverage for alpha,
+    // a quarter of the memory of the same picture in four channels.
+    TextureId createMask(const GlyphAtlas& atlas) {
+        if (atlas.width <= 0 || atlas.height <= 0 ||
+            atlas.coverage.size() < static_cast<size_t>(atlas.width) * atlas.height)
+            return 0;
+        TextureSlot slot;
+        glGenTextures(1, &slot.name);
+        bindTexture(0, slot.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        // Bottom row first, like every other picture.
+        const auto rowBytes = static_cast<size_t>(atlas.width);
+        std::vector<uint8_t> rows(rowBytes * atlas.height);
+        for (int y = 0; y < atlas.height; ++y)
+            std::memcpy(rows.data() + rowBytes * (atlas.height - 1 - y), atlas.coverage.data() + rowBytes * y,
+                        rowBytes);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+        slot.size = {atlas.width, atlas.height};
+        textures.push_back(slot);
+        return static_cast<TextureId>(textures.size());
+    }
+
     void streamSprites(GLuint vao, GLuint vbo, size_t& capacity, const std::vector<SpriteVertex>& verts) {
         bindVao(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -1069,7 +1097,7 @@ void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelS
             d.atlases.erase(oldest);
         }
         auto atlas = f->atlas(atlasSize);
-        TextureId tex = createTexture(atlas->image, false, false);
+        TextureId tex = d.createMask(*atlas);
         entry = &d.atlases.emplace_back(Impl::AtlasEntry{f, atlas, tex, 0});
     }
     entry->lastUse = d.frameNumber;
@@ -1087,7 +1115,7 @@ void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelS
         left = std::round(left);
         top = std::round(top);
     }
-    float invW = 1.0f / static_cast<float>(atlas.image.width), invH = 1.0f / static_cast<float>(atlas.image.height);
+    float invW = 1.0f / static_cast<float>(atlas.width), invH = 1.0f / static_cast<float>(atlas.height);
 
     auto pass = [&](glm::vec2 offset, const glm::vec4& tint) {
         glm::u8vec4 c = bytes(tint);

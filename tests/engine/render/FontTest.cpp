@@ -83,7 +83,8 @@ TEST_F(FontTest, AtlasHoldsLatinOneAndFallsBackForTheRest) {
     EXPECT_EQ(atlas->find(U'\u4E2D'), atlas->find(U'?'));
     // Some glyph coverage was baked.
     int inked = 0;
-    for (size_t i = 3; i < atlas->image.pixels.size(); i += 4) inked += atlas->image.pixels[i] > 128;
+    ASSERT_EQ(atlas->coverage.size(), static_cast<size_t>(atlas->width) * atlas->height);
+    for (uint8_t c : atlas->coverage) inked += c > 128;
     EXPECT_GT(inked, 500);
     EXPECT_EQ(font_->atlas(24), atlas);  // cached
 }

@@ -283,6 +283,40 @@ TEST_F(GlRenderDeviceTest, TextAndSkyDraw) {
     EXPECT_GT(device_->stats().overlayQuads, 0);
 }
 
+// Glyphs cover the screen by their coverage: a "T" in green over red is green where its
+// strokes are, red beside them and blended along their edges, with its bar at the top.
+TEST_F(GlRenderDeviceTest, TextCoversByGlyphCoverageAndStandsUpright) {
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, 0, kRed);
+    device_->drawText("T", {px.x / 2.0f, px.y / 2.0f}, 48, {0, 1, 0, 1}, TextAnchor::MiddleCenter);
+    Image shot = finish();
+    int green = 0, red = 0, blended = 0;
+    int top = shot.height, bottom = -1;
+    std::vector<int> rowInk(shot.height, 0);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const glm::u8vec4 p = shot.at(x, y);
+            if (p.g > 240 && p.r < 15)
+                ++green;
+            else if (p.r > 240 && p.g < 15)
+                ++red;
+            else if (std::abs(int(p.r) + int(p.g) - 255) < 12 && p.b < 15)
+                ++blended;
+            if (p.g > 128) {
+                ++rowInk[y];
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    EXPECT_GT(green, 40);
+    EXPECT_GT(red, shot.width * shot.height / 2);
+    EXPECT_GT(blended, 6);
+    ASSERT_GT(bottom, top + 8);
+    // Rows are top first: the bar is the widest row, near the top of the glyph.
+    EXPECT_GT(rowInk[top + 1], 2 * rowInk[bottom - 1]);
+}
+
 // Meshes drawn alike (one mesh, one texture, one culling) go to the GPU as one draw of
 // instances; each still stands where its own matrix puts it, in its own colour, and one
 // that moves between frames (a prop that was hit) is drawn where it went.
