@@ -88,6 +88,10 @@ public:
         for (auto& [name, slot] : guiTextures_) glDeleteTextures(1, &slot.name);
         guiTextures_.clear();
         if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+        if (fontTexture_) {
+            glDeleteTextures(1, &fontTexture_);
+            ImGui::GetIO().Fonts->SetTexID(nullptr);
+        }
         if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
         interface_.reset();
         render_.reset();  // GL resources go while the context lives
@@ -166,13 +170,15 @@ private:
             return false;
         }
         imguiGl_ = true;
+        if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+            error = "Dear ImGui's OpenGL back end could not make its shaders";
+            return false;
+        }
+        replaceFontTexture();
         GuiContext::Hooks hooks;
         hooks.newFrame = [] {
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
-            // Once the back end has the font atlas on the GPU, its pixels need not stay in memory.
-            ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-            if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
         };
         hooks.render = [] {
             // Commands are in screen pixels: a letter-boxed screen is a band of the window.
@@ -189,6 +195,33 @@ private:
         hooks.texture = [this](const std::string& picture) { return guiTexture(picture); };
         GuiContext::setHooks(std::move(hooks));
         return true;
+    }
+
+    // The back end keeps the font atlas in four channels, white in three of them: one channel
+    // that samples as white with the coverage for alpha draws the same for a quarter of the
+    // memory. Once it is on the GPU the atlas's pixels need not stay in memory either.
+    void replaceFontTexture() {
+        ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+        if (!pixels || w <= 0 || h <= 0) return;
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        GLint previous = 0, alignment = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glGenTextures(1, &fontTexture_);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+        atlas->ClearTexData();
     }
 
     // The interface draws pictures through ImGui's renderer, which binds GL names: keep a
@@ -306,6 +339,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<InterfaceSystem> interface_;
     std::unordered_map<std::string, GuiTexture> guiTextures_;
+    GLuint fontTexture_ = 0;
     FingerIds fingers_;
     Image shown_;
     bool shownValid_ = false;

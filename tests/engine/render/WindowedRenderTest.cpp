@@ -43,6 +43,18 @@ public:
     static void Reflect(ClassBuilder<CornerGui>&) {}
 };
 
+// An immediate-mode label in white, large enough to count its pixels.
+class LabelGui : public Component {
+public:
+    void OnGUI() override {
+        GUIStyle style;
+        style.fontSize = 40;
+        style.textColor = {1, 1, 1, 1};
+        GUI::Label({10, 10, kWidth - 20.0f, kHeight - 20.0f}, "HOW", style);
+    }
+    static void Reflect(ClassBuilder<LabelGui>&) {}
+};
+
 class WindowedRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +62,7 @@ protected:
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
         AppRunner::registerEngineComponents();
         registerComponent<CornerGui>("CornerGui");
+        registerComponent<LabelGui>("LabelGui");
         World::current().clear();
         Time::reset();
         Input::reset();
@@ -121,6 +134,41 @@ TEST_F(WindowedRenderTest, SceneOverlayAndInterfaceReachTheScreenshot) {
     EXPECT_TRUE(near(shot.at(5, kHeight - 5), {0, 0, 255})) << "screen texture";
     EXPECT_TRUE(near(shot.at(kWidth - 5, 5), {255, 255, 0})) << "interface box";
     EXPECT_TRUE(near(shot.at(5, 5), {0, 255, 255})) << "interface picture";
+}
+
+// Interface text reaches the screen from the font atlas as coverage: white strokes, the
+// background between them and blends along their edges, never solid boxes.
+TEST_F(WindowedRenderTest, InterfaceTextShowsItsGlyphsCoverage) {
+    World& w = World::current();
+    GameObject* cam = w.createObject("Main Camera");
+    Camera* c = cam->AddComponent<Camera>();
+    c->clearFlags = ClearMode::SolidColor;
+    c->backgroundColor = {1, 0, 0, 1};
+    w.createObject("Gui")->AddComponent<LabelGui>();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(backend_->pumpEvents());
+        World::current().runFrame(1.0f / 60.0f);
+        backend_->present();
+    }
+    const std::string path = data_.path() + "/label.png";
+    std::string error;
+    ASSERT_TRUE(backend_->screenshot(path, error)) << error;
+    Image shot;
+    ASSERT_TRUE(ImageIO::load(path, shot, &error)) << error;
+    int white = 0, red = 0, blended = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const glm::u8vec4 p = shot.at(x, y);
+            if (p.r > 240 && p.g > 240 && p.b > 240)
+                ++white;
+            else if (p.r > 240 && p.g < 15 && p.b < 15)
+                ++red;
+            else if (p.r > 240 && std::abs(int(p.g) - int(p.b)) < 12)
+                ++blended;
+        }
+    EXPECT_GT(white, 60);
+    EXPECT_GT(red, shot.width * shot.height / 2);
+    EXPECT_GT(blended, 30);
 }
 
 // Fingers on a touch screen are touches of their own (one holds the joystick, another bites),
