@@ -186,8 +186,18 @@ bool queryAccepts(const btCollisionObject* o, std::uint32_t layerMask, bool hitT
 
 // ---- 4. world state -----------------------------------------------------------------------
 
+// Bullet lays out room for 4096 contact manifolds and as many collision algorithms up
+// front, and writes its free list through all of it: megabytes a town never comes near.
+// Past the pools Bullet allocates more as it needs them.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -49,6 +49,26 @@ TEST(PhysicsContacts, BallLandingOnGroundEntersOnceThenStaysEveryStepThenExits) 
     EXPECT_TRUE(world.events().empty());
 }
 
+// More resting contacts than a town keeps room for up front: every ball still lands, rests
+// on the ground and reports its contact.
+TEST(PhysicsContacts, EveryOneOfManyBallsLandsAndReportsItsContact) {
+    PhysicsWorld world;
+    BodyId ground = addGround(world);
+    std::vector<BodyId> balls;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z) balls.push_back(addBall(world, {-9.5f + x, 0.6f, -9.5f + z}, 0.45f));
+    std::vector<int> stays(balls.size(), 0);
+    for (int i = 0; i < 60; ++i) {
+        world.step(kStep);
+        for (size_t b = 0; b < balls.size(); ++b)
+            if (!kindsBetween(world.events(), ground, balls[b]).empty()) ++stays[b];
+    }
+    for (size_t b = 0; b < balls.size(); ++b) {
+        EXPECT_GT(stays[b], 50) << "ball " << b;
+        EXPECT_NEAR(world.getPose(balls[b]).position.y, 0.45f, 0.02f) << "ball " << b;
+    }
+}
+
 TEST(PhysicsContacts, BallFallingThroughTriggerEntersOnceExitsOnceAndIsNotSlowed) {
     PhysicsWorld world;
     BodyId zone = world.createBody(bodyAt(BodyKind::Static, {0.0f, 5.0f, 0.0f}, boxShape({2.0f, 2.0f, 2.0f}, true)));
