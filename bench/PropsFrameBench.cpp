@@ -2,7 +2,9 @@
 // shipped and with two and four times as many: the town's ground and every prop of the scene
 // (each top-level object made from a prefab, the dinosaurs apart) again beside the town, copy k
 // 130 m along x, so the dinosaur walks in the first town and the copies only add to what a
-// frame has to keep. The three are measured in turn, round after round.
+// frame has to keep. The three are measured in turn, round after round; --only narrows them
+// to the factors it matches ("4x"), for a profiler's run.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,14 @@ using Json = nlohmann::json;
 constexpr int kFactors[] = {1, 2, 4};
 
 void headlessFrame() { eng::World::current().runFrame(1.0f / 60.0f); }
+
+// The measured frames, apart from the scene's opening ones (a profiler can collect only these:
+// valgrind --tool=callgrind --toggle-collect='bench::(anonymous namespace)::playFrames(int)').
+[[gnu::noinline]] void playFrames(int frames) {
+    for (int n = 0; n < frames; ++n) headlessFrame();
+}
+
+std::string group(int factor) { return "props.level1_headless_frame." + std::to_string(factor) + "x"; }
 
 std::string multipliedProps(const std::string& text, int factor) {
     Json scene = Json::parse(text);
@@ -56,15 +66,21 @@ void runProps(const Options& options) {
         return;
     }
     std::vector<std::string> texts;
-    for (int f : kFactors) texts.push_back(f == 1 ? original : multipliedProps(original, f));
+    std::vector<size_t> measured;
+    for (size_t i = 0; i < std::size(kFactors); ++i) {
+        const int f = kFactors[i];
+        texts.push_back(f == 1 ? original : multipliedProps(original, f));
+        if (options.wants(group(f))) measured.push_back(i);
+    }
+    if (measured.empty()) return;
 
     test::TempDir data;
     eng::AppRunner::bootHeadless(data.path(), &test::registerEverything);
     eng::World& w = eng::World::current();
     std::vector<double> ms[3];
     for (int r = 0; r < rounds; ++r) {
-        for (int i = 0; i < 3; ++i) {
-            const size_t which = static_cast<size_t>((i + r) % 3);
+        for (size_t i = 0; i < measured.size(); ++i) {
+            const size_t which = measured[(i + static_cast<size_t>(r)) % measured.size()];
             w.setSceneReader([&, which](const std::string& name, std::string& error) {
                 try {
                     const std::string& text = name == "level1" ? texts[which] : original;
@@ -83,13 +99,13 @@ void runProps(const Options& options) {
                 return;
             }
             const double t0 = wallSeconds();
-            for (int n = 0; n < kFrames; ++n) headlessFrame();
+            playFrames(kFrames);
             ms[which].push_back((wallSeconds() - t0) * 1000.0 / kFrames);
         }
     }
     eng::AppRunner::shutdown();
-    for (size_t i = 0; i < 3; ++i)
-        report("props.level1_headless_frame." + std::to_string(kFactors[i]) + "x", median(ms[i]), "ms");
+    for (size_t i : measured) report(group(kFactors[i]), median(ms[i]), "ms");
+    if (ms[0].empty() || ms[2].empty()) return;
     std::vector<double> ratio;
     for (size_t r = 0; r < ms[0].size(); ++r) ratio.push_back(ms[2][r] / ms[0][r]);
     report("props.level1_headless_frame.ratio_4x_1x", median(ratio), "x");
