@@ -85,7 +85,12 @@ void Animation::Start() {
 void Animation::LateUpdate() {
     Impl& m = impl();
     m.mixer.advance(Time::deltaTime, wrapMode);
+    m.pose.setCulled(cullingType != AnimationCullingType::AlwaysAnimate);
     m.mixer.apply(m.pose, wrapMode);
+}
+
+void Animation::OnDisable() {
+    if (impl_) impl_->pose.flush();
 }
 
 void Animation::playNamed(const std::string& name) { Play(name.empty() ? clip : name); }
@@ -97,6 +102,7 @@ void Animation::Reflect(ClassBuilder<Animation>& c) {
     c.field("clip", &Animation::clip);
     c.field("playAutomatically", &Animation::playAutomatically);
     c.field("wrapMode", &Animation::wrapMode);
+    c.field("cullingType", &Animation::cullingType);
     c.property<std::string>(
         "current", [](const Animation& a) { return a.current(); },
         [](Animation& a, std::string) {

@@ -29,6 +29,11 @@ struct AnimationState {
     float fadeSpeed = 0;
 };
 
+// Whether the model is posed while no camera sees it (the numbers are the scene files').
+// BasedOnRenderers: the clips run on, but the parts' transforms are written only when a camera
+// may see the model (see PoseCulling).
+enum class AnimationCullingType { AlwaysAnimate = 0, BasedOnRenderers = 1 };
+
 // Play on a clip that is already playing lets it run on (as calling it every frame expects);
 // a stopped clip starts from its beginning, or from its end when its speed is negative.
 // Time runs in scaled game time, so time scale 0 freezes clips and fades alike.
@@ -38,6 +43,7 @@ public:
     std::string clip;     // default clip
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;  // for states left at Default; Default keeps each clip's
+    AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
 
     bool Play();  // the default clip
     bool Play(const std::string& name);
@@ -52,6 +58,7 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void OnDisable() override;
     static void Reflect(ClassBuilder<Animation>& c);
 
 private:

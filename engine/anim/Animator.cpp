@@ -205,13 +205,19 @@ void Animator::Update() {
     m.mixer.advance(dt, WrapMode::Default);
     if (const AnimationState* s = m.mixer.find(m.ctl->states[static_cast<size_t>(m.current)].name))
         m.played += std::abs(dt * s->speed);
+    m.pose.setCulled(cullingMode != AnimatorCullingMode::AlwaysAnimate);
     m.mixer.apply(m.pose, WrapMode::Default);
+}
+
+void Animator::OnDisable() {
+    if (impl_) impl_->pose.flush();
 }
 
 void Animator::Reflect(ClassBuilder<Animator>& c) {
     c.field("controller", &Animator::controller);
     c.field("clipSet", &Animator::clipSet);
     c.field("speed", &Animator::speed);
+    c.field("cullingMode", &Animator::cullingMode);
     c.property<std::string>(
         "currentState", [](const Animator& a) { return a.currentState(); },
         [](Animator& a, std::string) {

@@ -16,11 +16,17 @@ template <class T>
 class ClassBuilder;
 struct AnimationState;
 
+// Whether the model is posed while no camera sees it (the numbers are the scene files').
+// CullUpdateTransforms: the states run on, but the parts' transforms are written only when a
+// camera may see the model (see PoseCulling).
+enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1 };
+
 class Animator : public Component {
 public:
     std::string controller;
     std::string clipSet;  // clips used by the states; defaults to the controller's own
     float speed = 1;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -34,6 +40,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     static void Reflect(ClassBuilder<Animator>& c);
 
 private:

@@ -122,7 +122,7 @@ void ClipMixer::apply(PoseBlender& pose, WrapMode playerWrap) {
     samples_.clear();
     for (const auto& [n, s] : states_)
         if (s.enabled && s.weight > 0 && s.clip) samples_.push_back({s.clip.get(), clipTime(s, playerWrap), s.weight});
-    pose.apply(samples_);
+    pose.present(samples_);
 }
 
 bool ClipMixer::anyPlaying() const {

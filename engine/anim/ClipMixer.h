@@ -31,6 +31,7 @@ public:
     // Moves times by dt × speed and weights towards their targets; states that ran past a
     // Once end, or faded out, stop. `playerWrap` stands in for states whose own wrap is Default.
     void advance(float dt, WrapMode playerWrap);
+    // Hands the weighted poses to `pose` (which may hold them while no camera sees the model).
     void apply(PoseBlender& pose, WrapMode playerWrap);
 
     bool anyPlaying() const;

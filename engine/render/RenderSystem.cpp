@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/anim/PoseCulling.h"
 #include "engine/core/Check.h"
 #include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
@@ -107,9 +108,11 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
     PictureLibrary::attach(device_.get());
     World::current().addSystem(this);
     currentSystem() = this;
+    PoseCulling::setViewsGiven(true);
 }
 
 RenderSystem::~RenderSystem() {
+    PoseCulling::setViewsGiven(false);
     World::current().removeSystem(this);
     if (currentSystem() == this) currentSystem() = nullptr;
     PictureLibrary::attach(nullptr);
@@ -187,6 +190,7 @@ void RenderSystem::render() {
         drawCamera(*cam);
         ++camerasDrawn_;
     }
+    PoseCulling::endViews();
 }
 
 void RenderSystem::drawCamera(Camera& cam) {
@@ -219,6 +223,8 @@ void RenderSystem::drawCamera(Camera& cam) {
         d.viewport.h * static_cast<float>(cam.targetTexture.get() ? cam.targetTexture->height : Screen::height);
     const float focal = d.projection[1][1] * viewHeight * 0.5f;
     const glm::vec3 eye(glm::inverse(d.worldToCamera)[3]);
+    // Animated models this camera may see get the pose they held while no camera saw them.
+    PoseCulling::view(frustum, eye);
     // Sends the camera's meshes: all of them (which < 0), only the backdrop's (1) or only
     // those in front of it (0).
     auto drawMeshes = [&](int which) {
