@@ -98,7 +98,7 @@ def triggered_walker(town, name, walker, x, z, people, dest, speed, clip_set):
             for i, (p, lx, lz, yaw, clip) in enumerate(people)]
     kids.append(obj("Dest", position=(dest[0] - x, 0, dest[1] - z)))
     o = obj(name, position=(x, 0, z), components=[
-        comp("Animator", controller="walker", clipSet=clip_set),
+        comp("Animator", controller="walker", clipSet=clip_set, cullingMode=1),
         comp(walker, dest=name + "/Dest", Child1=name + "/Person", speed=speed),
     ], children=kids)
     for _ in people:

@@ -553,7 +553,7 @@ def person(shirt, trousers, skin, hair, clip, hat=None):
     return obj("Person", tag="Enemy", components=[
         capsule(0.45, 2.0, 1, (0, 1.0, 0)),
         comp("Enemy"),
-        comp("Animation", clipSet="person", clip=clip, wrapMode=2),
+        comp("Animation", clipSet="person", clip=clip, wrapMode=2, cullingType=1),
     ], children=person_parts(shirt, trousers, skin, hair, hat))
 
 
@@ -573,7 +573,7 @@ def walking_person(shirt, trousers, skin, hair):
     return obj("Walker", tag="Enemy", components=[
         capsule(0.45, 2.0, 1, (0, 1.0, 0)),
         comp("Enemy"),
-        comp("Animation", clipSet="person", clip="walk", wrapMode=2),
+        comp("Animation", clipSet="person", clip="walk", wrapMode=2, cullingType=1),
     ], children=person_parts(shirt, trousers, skin, hair))
 
 
