@@ -1,11 +1,14 @@
 #include "engine/render/PictureCache.h"
 
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/core/AtomicFile.h"
@@ -23,6 +26,39 @@ constexpr char kMagic[8] = {'D', 'S', 'P', 'I', 'C', 'T', 'R', '1'};
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxKey = 1 << 20;
 
+// The cache's own names: 16 hex digits and ".pic", and ".pic.tmp" for AtomicFile's temporary.
+bool cacheFileName(const std::string& name, bool& temporary) {
+    constexpr size_t kDigits = 16;
+    if (name.size() < kDigits + 4) return false;
+    for (size_t i = 0; i < kDigits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    const std::string rest = name.substr(kDigits);
+    temporary = rest == ".pic.tmp";
+    return temporary || rest == ".pic";
+}
+
+// Removes the folder's picture files not named in `keep` and every leftover temporary. No
+// temporary of this run is in flight: saves run on the thread that sweeps, one after another.
+void sweepFolder(const std::string& folder, const std::set<std::string>& keep) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    int removed = 0;
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool temporary = false;
+        if (!cacheFileName(name, temporary) || (!temporary && keep.count(name))) continue;
+        // A link goes, not what it points to; a folder under a picture's name is not ours to empty.
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        if (statusError || fs::is_directory(status)) continue;
+        std::error_code removeError;
+        removed += fs::remove(it->path(), removeError) ? 1 : 0;
+    }
+    if (removed > 0)
+        Log::info("picture cache: removed " + std::to_string(removed) + " files of pictures no longer made");
+}
+
 // Saving syncs each file to the disk, which takes longer than making most pictures: files are
 // written by a thread of their own, in the order they were stored.
 class Writer {
@@ -35,12 +71,9 @@ public:
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
-    void push(std::string path, std::string bytes) {
-        std::lock_guard lock(mutex_);
-        if (failed_) return;
-        jobs_.push_back({std::move(path), std::move(bytes)});
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-        wake_.notify_all();
+    void push(std::string path, std::string bytes) { add({std::move(path), std::move(bytes), nullptr}); }
+    void sweep(std::string folder, std::set<std::string> keep) {
+        add({std::move(folder), {}, std::make_shared<const std::set<std::string>>(std::move(keep))});
     }
     void flush() {
         std::unique_lock lock(mutex_);
@@ -58,9 +91,18 @@ public:
     }
 
 private:
+    // A picture's file (path, bytes), or a sweep of the folder `path` keeping the files named in `keep`.
     struct Job {
         std::string path, bytes;
+        std::shared_ptr<const std::set<std::string>> keep;
     };
+    void add(Job job) {
+        std::lock_guard lock(mutex_);
+        if (failed_) return;
+        jobs_.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -72,7 +114,11 @@ private:
             const bool skip = failed_;
             lock.unlock();
             std::string error;
-            const bool ok = skip || AtomicFile::write(job.path, job.bytes, error);
+            bool ok = true;
+            if (!skip && job.keep)
+                sweepFolder(job.path, *job.keep);
+            else if (!skip)
+                ok = AtomicFile::write(job.path, job.bytes, error);
             lock.lock();
             busy_ = false;
             if (!ok && !failed_) {
@@ -119,15 +165,18 @@ bool get32(const std::string& in, size_t& at, uint32_t& v) {
     return true;
 }
 
+// False for anything but a file of a size a picture's file can have: a folder where the file
+// belongs opens like a file but has no size to read.
 bool readWhole(const std::string& path, std::string& out) {
+    constexpr uintmax_t kLargest = sizeof kMagic + 4 + kMaxKey + 8 + uintmax_t{kMaxSide} * kMaxSide * 4 + 8;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kLargest) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
     out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
+    return static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(size))) && in.peek() == EOF;
 }
 
 // Whether `bytes` is a whole, undamaged file for `key`; fills `out` when it is.
@@ -157,9 +206,8 @@ bool decode(const std::string& bytes, const std::string& key, Image& out) {
 void PictureCache::setFolder(const std::string& folder) {
     State& s = st();
     s.writer.restart();
-    if (folder == s.folder) return;
     s.folder = folder;
-    s.folderMade = false;
+    s.folderMade = false;  // a new run looks again: the folder may have gone since
 }
 
 void PictureCache::flush() { st().writer.flush(); }
@@ -208,6 +256,14 @@ void PictureCache::store(const std::string& key, const Image& image) {
     bytes.append(reinterpret_cast<const char*>(&sum), 8);
     // A folder that could not be made fails at the write, which says why in the log.
     s.writer.push(fileFor(key), std::move(bytes));
+}
+
+void PictureCache::keepOnly(const std::vector<std::string>& liveKeys) {
+    State& s = st();
+    if (s.folder.empty() || s.writer.failed()) return;
+    std::set<std::string> names;
+    for (const std::string& key : liveKeys) names.insert(fs::path(fileFor(key)).filename().string());
+    s.writer.sweep(s.folder, std::move(names));
 }
 
 int PictureCache::hits() { return st().hits; }

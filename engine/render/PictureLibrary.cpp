@@ -40,6 +40,8 @@ struct State {
     RenderDevice* device = nullptr;
     bool drawsPixels = true;
     bool loaded = false;
+    bool definitionsWhole = false;  // every definition file was read: the library knows all it can make
+    bool swept = false;             // the cache has been told which pictures are still made
     unsigned epoch = 1;
     std::map<std::string, Entry, std::less<>> entries;
     std::set<std::string, std::less<>> warned;
@@ -226,7 +228,7 @@ void ensureLoaded() {
     s.loaded = true;
     std::error_code ec;
     const std::string folder = Assets::path("pictures");
-    if (fs::is_directory(folder, ec)) PictureLibrary::loadDefinitions(folder);
+    s.definitionsWhole = fs::is_directory(folder, ec) && PictureLibrary::loadDefinitions(folder);
 }
 
 Entry* find(std::string_view name) {
@@ -305,6 +307,7 @@ void PictureLibrary::attach(RenderDevice* device) {
         s.entries.clear();
         s.warned.clear();
         s.loaded = false;
+        s.swept = false;
         return;
     }
     for (auto& [name, e] : s.entries) e.texture = 0;
@@ -463,6 +466,15 @@ void PictureLibrary::releaseUnused() {
         e.texture = 0;
         if (!e.definition.is_null()) dropPixels(e);
     }
+    // Once a run's first scene is on the screen (not before: it waits for nothing of this),
+    // the files of pictures no definition makes any more can go.
+    if (!s.swept && s.loaded && s.definitionsWhole) {
+        s.swept = true;
+        std::vector<std::string> keys;
+        for (const auto& [name, e] : s.entries)
+            if (std::string key = cacheKey(e.definition); !key.empty()) keys.push_back(std::move(key));
+        PictureCache::keepOnly(keys);
+    }
 }
 
 size_t PictureLibrary::liveTextures() {
@@ -483,6 +495,7 @@ void PictureLibrary::reset() {
     s.entries.clear();
     s.warned.clear();
     s.loaded = false;
+    s.swept = false;
     s.placeholderTexture = s.particle = s.standIn = 0;
 }
 

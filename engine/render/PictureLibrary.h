@@ -62,6 +62,8 @@ public:
     static void startScene();
     // Frees textures and pixels of the pictures not asked for since startScene(); pictures put
     // in at run time keep their pixels (nothing could make them again).
+    // The first time in a run, once every definition file has been read whole, it also has the
+    // picture cache remove the files of pictures that no definition makes any more.
     static void releaseUnused();
     // Pictures that hold a texture, or their pixels, now.
     static size_t liveTextures();
