@@ -199,7 +199,8 @@ private:
 
     // The back end keeps the font atlas in four channels, white in three of them: one channel
     // that samples as white with the coverage for alpha draws the same for a quarter of the
-    // memory. Once it is on the GPU the atlas's pixels need not stay in memory either.
+    // memory. Once it is on the GPU the atlas keeps only its one-channel pixels, which a later
+    // window's back end is given again, and not the font files it was baked from.
     void replaceFontTexture() {
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
         unsigned char* pixels = nullptr;
@@ -221,7 +222,9 @@ private:
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
         atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
-        atlas->ClearTexData();
+        IM_FREE(atlas->TexPixelsRGBA32);
+        atlas->TexPixelsRGBA32 = nullptr;
+        atlas->ClearInputData();
     }
 
     // The interface draws pictures through ImGui's renderer, which binds GL names: keep a

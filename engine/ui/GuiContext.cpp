@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -37,32 +33,14 @@ State& st() {
     return s;
 }
 
-// One copy of each face's file for every size baked from it (the atlas would keep one per
-// size), kept for the process: the atlas is baked again from it when a new window's back end
-// asks for its texture.
-std::vector<unsigned char>* faceData(const std::string& path) {
-    static std::map<std::string, std::vector<unsigned char>> files;
-    auto it = files.find(path);
-    if (it == files.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes.clear();
-        it = files.emplace(path, std::move(bytes)).first;
-    }
-    return it->second.empty() ? nullptr : &it->second;
-}
-
 ImFont* addFace(const std::string& path, float size) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return nullptr;
-    std::vector<unsigned char>* data = faceData(path);
-    if (!data) return nullptr;
     ImFontConfig cfg;
     cfg.OversampleH = size >= 48 ? 1 : 2;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
-    cfg.FontDataOwnedByAtlas = false;
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(data->data(), static_cast<int>(data->size()), size, &cfg);
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), size, &cfg);
 }
 
 void buildFonts() {

@@ -137,38 +137,54 @@ TEST_F(WindowedRenderTest, SceneOverlayAndInterfaceReachTheScreenshot) {
 }
 
 // Interface text reaches the screen from the font atlas as coverage: white strokes, the
-// background between them and blends along their edges, never solid boxes.
+// background between them and blends along their edges, never solid boxes. A window opened
+// after the first one closed is given the atlas baked for the first and shows the same text.
 TEST_F(WindowedRenderTest, InterfaceTextShowsItsGlyphsCoverage) {
-    World& w = World::current();
-    GameObject* cam = w.createObject("Main Camera");
-    Camera* c = cam->AddComponent<Camera>();
-    c->clearFlags = ClearMode::SolidColor;
-    c->backgroundColor = {1, 0, 0, 1};
-    w.createObject("Gui")->AddComponent<LabelGui>();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(backend_->pumpEvents());
-        World::current().runFrame(1.0f / 60.0f);
-        backend_->present();
-    }
-    const std::string path = data_.path() + "/label.png";
-    std::string error;
-    ASSERT_TRUE(backend_->screenshot(path, error)) << error;
-    Image shot;
-    ASSERT_TRUE(ImageIO::load(path, shot, &error)) << error;
-    int white = 0, red = 0, blended = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const glm::u8vec4 p = shot.at(x, y);
-            if (p.r > 240 && p.g > 240 && p.b > 240)
-                ++white;
-            else if (p.r > 240 && p.g < 15 && p.b < 15)
-                ++red;
-            else if (p.r > 240 && std::abs(int(p.g) - int(p.b)) < 12)
-                ++blended;
+    Image first;
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window == 0 ? "first window" : "second window");
+        if (window > 0) {
+            World::current().clear();
+            backend_.reset();
+            std::string error;
+            backend_ = Backend::create(false, kWidth, kHeight, error);
+            ASSERT_TRUE(backend_) << error;
         }
-    EXPECT_GT(white, 60);
-    EXPECT_GT(red, shot.width * shot.height / 2);
-    EXPECT_GT(blended, 30);
+        World& w = World::current();
+        GameObject* cam = w.createObject("Main Camera");
+        Camera* c = cam->AddComponent<Camera>();
+        c->clearFlags = ClearMode::SolidColor;
+        c->backgroundColor = {1, 0, 0, 1};
+        w.createObject("Gui")->AddComponent<LabelGui>();
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(backend_->pumpEvents());
+            World::current().runFrame(1.0f / 60.0f);
+            backend_->present();
+        }
+        const std::string path = data_.path() + "/label.png";
+        std::string error;
+        ASSERT_TRUE(backend_->screenshot(path, error)) << error;
+        Image shot;
+        ASSERT_TRUE(ImageIO::load(path, shot, &error)) << error;
+        int white = 0, red = 0, blended = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const glm::u8vec4 p = shot.at(x, y);
+                if (p.r > 240 && p.g > 240 && p.b > 240)
+                    ++white;
+                else if (p.r > 240 && p.g < 15 && p.b < 15)
+                    ++red;
+                else if (p.r > 240 && std::abs(int(p.g) - int(p.b)) < 12)
+                    ++blended;
+            }
+        EXPECT_GT(white, 60);
+        EXPECT_GT(red, shot.width * shot.height / 2);
+        EXPECT_GT(blended, 30);
+        if (window == 0)
+            first = shot;
+        else
+            EXPECT_TRUE(shot.pixels == first.pixels) << "the second window drew the text differently";
+    }
 }
 
 // Fingers on a touch screen are touches of their own (one holds the joystick, another bites),
