@@ -99,7 +99,16 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
         if (error) *error = "cannot open font " + path;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size: grown a byte at a time, the buffer would keep up to twice the file.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     std::string why;
     auto font = fromBytes(std::move(bytes), &why);
     if (!font && error) *error = path + ": " + why;
