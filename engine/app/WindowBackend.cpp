@@ -109,13 +109,7 @@ public:
 
     void present() override {
         // The back buffer is undefined after the swap: the copy is taken before it.
-        if (keep_) {
-            Image shown;
-            if (render_->device().readPixels(shown)) {
-                shown_ = std::move(shown);
-                shownValid_ = true;
-            }
-        }
+        if (keep_ && render_->device().readPixels(shown_)) shownValid_ = true;
         window_->swap();
     }
 

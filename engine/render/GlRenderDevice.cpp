@@ -147,7 +147,6 @@ struct GlRenderDevice::Impl {
     std::vector<TextureSlot> textures;  // id - 1; name 0 once destroyed
     std::vector<MeshSlot> meshes;
     std::vector<TargetSlot> targets;
-    std::vector<uint8_t> uploadScratch;
     std::vector<MeshVertex> vertexScratch;
     std::vector<uint16_t> index16Scratch;
 
@@ -271,25 +270,29 @@ struct GlRenderDevice::Impl {
     // The smaller levels are made here rather than by glGenerateMipmap: a software driver
     // draws those with a program of its own, and building that program costs a start-up far
     // more than halving the pixels does.
+    // The turned-over rows go once the driver has them: kept, they would hold the largest
+    // picture ever uploaded for the rest of the run.
     void upload(const Image& image, bool mipmaps) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        uploadLevel(image, 0);
-        if (!mipmaps) return;
-        Image level;
-        const Image* above = &image;
-        for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
-            level = above->halved();
-            above = &level;
-            uploadLevel(level, i);
+        std::vector<uint8_t> scratch;
+        uploadLevel(image, 0, scratch);
+        if (mipmaps) {
+            Image level;
+            const Image* above = &image;
+            for (GLint i = 1; above->width > 1 || above->height > 1; ++i) {
+                level = above->halved();
+                above = &level;
+                uploadLevel(level, i, scratch);
+            }
         }
     }
-    void uploadLevel(const Image& image, GLint level) {
+    static void uploadLevel(const Image& image, GLint level, std::vector<uint8_t>& scratch) {
         const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-        uploadScratch.resize(rowBytes * image.height);
+        scratch.resize(rowBytes * image.height);
         for (int y = 0; y < image.height; ++y)
-            std::memcpy(uploadScratch.data() + rowBytes * (image.height - 1 - y), image.row(y), rowBytes);
+            std::memcpy(scratch.data() + rowBytes * (image.height - 1 - y), image.row(y), rowBytes);
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     uploadScratch.data());
+                     scratch.data());
     }
 
     // A glyph atlas as one byte per texel that samples as white with the coverage for alpha,
@@ -1197,7 +1200,11 @@ bool GlRenderDevice::readPixels(Image& out) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    out = Image(windowSize_.x, windowSize_.y);
+    // Into the caller's pixels when they are the right size: a copy of every shown frame
+    // would otherwise be made beside the last one.
+    if (out.width != windowSize_.x || out.height != windowSize_.y ||
+        out.pixels.size() != static_cast<size_t>(windowSize_.x) * windowSize_.y * 4)
+        out = Image(windowSize_.x, windowSize_.y);
     glReadPixels(0, 0, windowSize_.x, windowSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     out.flipVertically();
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;

@@ -221,6 +221,30 @@ TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {
     EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), {0, 1, 0, 1}));
 }
 
+// The frame read into the pixels of the last one replaces them whole, upright.
+TEST_F(GlRenderDeviceTest, AFrameReadOverTheLastOneReplacesIt) {
+    auto halves = [&](glm::u8vec4 top, glm::u8vec4 bottom) {
+        Image picture(2, 2, bottom);
+        for (int x = 0; x < 2; ++x) picture.set(x, 0, top);
+        return device_->createTexture(picture, false, false);
+    };
+    const TextureId redOverGreen = halves({255, 0, 0, 255}, {0, 255, 0, 255});
+    const TextureId blueOverRed = halves({0, 0, 255, 255}, {255, 0, 0, 255});
+    glm::ivec2 px = window_->drawableSize();
+    Image shot;
+    for (TextureId tex : {redOverGreen, blueOverRed}) {
+        device_->beginFrame(px.x, px.y);
+        device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, tex, glm::vec4(1));
+        device_->endFrame();
+        ASSERT_TRUE(device_->readPixels(shot));
+        window_->swap();
+    }
+    ASSERT_EQ(shot.width, px.x);
+    ASSERT_EQ(shot.height, px.y);
+    EXPECT_TRUE(near(shot.at(shot.width / 2, 2), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), kRed));
+}
+
 TEST_F(GlRenderDeviceTest, MaterialVariantsBlendAndReflect) {
     Image greenPixel(1, 1, {0, 255, 0, 255});
     TextureId green = device_->createTexture(greenPixel, false, false);
