@@ -28,6 +28,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/iTween.h"
+#include "engine/ui/GuiContext.h"
 #include "engine/ui/PageLayout.h"
 
 namespace eng {
@@ -213,6 +214,9 @@ bool AppRunner::boot(const BootOptions& o, Registrar registerGame, std::string& 
     if (!SettingCheck::check(added, o.startScene, error)) return false;
 
     PlayerPrefs::open(Application::persistentDataPath());
+    // The window takes a while to open (the GL driver loads then): the interface's fonts are
+    // baked meanwhile.
+    if (!o.headless) GuiContext::prepare();
     windowError().clear();
     backend() = Backend::create(o.headless, o.width, o.height, windowError());
     if (!backend()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <filesystem>
+#include <future>
 
 #include <imgui/imgui.h>
 
@@ -19,6 +20,7 @@ constexpr int kSizeCount = 3;
 
 struct State {
     bool created = false;
+    std::future<void> preparing;  // the context being made on a thread of its own
     bool inFrame = false;
     bool drawDataReady = false;
     GuiContext::Hooks hooks;
@@ -62,6 +64,19 @@ void buildFonts() {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+// Nothing else touches ImGui while this runs: prepare() hands it to a thread, and every
+// other use waits in ensure() for it to end.
+void createContext() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ours lives in ImGui windows; keep no files
+    io.LogFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 800);
+    io.DeltaTime = 1.0f / 60.0f;
+    buildFonts();
 }
 
 ImFont* pickFont(float size, bool bold) {
@@ -111,16 +126,19 @@ void GuiContext::setHooks(Hooks hooks) { st().hooks = std::move(hooks); }
 
 void GuiContext::ensure() {
     State& s = st();
+    if (s.preparing.valid()) {
+        s.preparing.get();
+        s.created = true;
+    }
     if (s.created) return;
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing of ours lives in ImGui windows; keep no files
-    io.LogFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 800);
-    io.DeltaTime = 1.0f / 60.0f;
-    buildFonts();
+    createContext();
     s.created = true;
+}
+
+void GuiContext::prepare() {
+    State& s = st();
+    if (s.created || s.preparing.valid()) return;
+    s.preparing = std::async(std::launch::async, &createContext);
 }
 
 void GuiContext::beginFrame(float dt, int width, int height) {

@@ -35,8 +35,11 @@ public:
     // Installed by the window back end; empty hooks mean headless.
     static void setHooks(Hooks hooks);
 
-    // Creates the context and builds the font atlas the first time.
+    // Creates the context and builds the font atlas the first time (or waits for prepare()).
     static void ensure();
+    // Starts making the context and its font atlas on a thread of its own, so that the work
+    // overlaps what the caller does next (opening a window); nothing waits for it but ensure().
+    static void prepare();
     static void beginFrame(float unscaledDeltaTime, int width, int height);
     static bool inFrame();
     // Puts the recorded commands into the frame and finishes it (ImGui::Render).
