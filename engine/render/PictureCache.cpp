@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // File layout: magic, key length (u32), key, width (u32), height (u32), RGBA rows from the
-// top, and the FNV-1a hash (u64) of everything before it.
-constexpr char kMagic[8] = {'D', 'S', 'P', 'I', 'C', 'T', 'R', '1'};
+// top, and the checksum (u64, see checksum()) of everything before it.
+constexpr char kMagic[8] = {'D', 'S', 'P', 'I', 'C', 'T', 'R', '2'};
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxKey = 1 << 20;
 
@@ -156,6 +156,24 @@ uint64_t fnv1a(const char* data, size_t size, uint64_t h = 1469598103934665603ul
     return h;
 }
 
+// Catches damage, eight bytes at a step in four independent lanes: a start reads megabytes of
+// pictures, and a byte at a time would cost it milliseconds.
+uint64_t checksum(const char* data, size_t size) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t lanes[4] = {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
+    size_t at = 0;
+    for (; size - at >= 32; at += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, data + at + 8 * k, 8);
+            const uint64_t x = (lanes[k] ^ word) * kPrime;
+            lanes[k] = x << 31 | x >> 33;
+        }
+    uint64_t h = fnv1a(data + at, size - at);
+    for (uint64_t lane : lanes) h = fnv1a(reinterpret_cast<const char*>(&lane), sizeof lane, h);
+    return fnv1a(reinterpret_cast<const char*>(&size), sizeof size, h);
+}
+
 void put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
 bool get32(const std::string& in, size_t& at, uint32_t& v) {
@@ -185,7 +203,7 @@ bool decode(const std::string& bytes, const std::string& key, Image& out) {
     const size_t body = bytes.size() - 8;
     uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body, 8);
-    if (fnv1a(bytes.data(), body) != stored) return false;
+    if (checksum(bytes.data(), body) != stored) return false;
     size_t at = sizeof kMagic;
     uint32_t keyLength = 0, w = 0, h = 0;
     if (!get32(bytes, at, keyLength) || keyLength > kMaxKey || body - at < keyLength) return false;
@@ -252,7 +270,7 @@ void PictureCache::store(const std::string& key, const Image& image) {
     put32(bytes, static_cast<uint32_t>(image.width));
     put32(bytes, static_cast<uint32_t>(image.height));
     bytes.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
-    const uint64_t sum = fnv1a(bytes.data(), bytes.size());
+    const uint64_t sum = checksum(bytes.data(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&sum), 8);
     // A folder that could not be made fails at the write, which says why in the log.
     s.writer.push(fileFor(key), std::move(bytes));
