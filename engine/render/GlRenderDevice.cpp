@@ -11,8 +11,10 @@
 #include "engine/core/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
@@ -60,8 +62,31 @@ struct MeshSlot {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
-    glm::vec4 sphere{0};  // bounding sphere in the mesh's space: centre, radius
+    glm::vec4 sphere{0};      // bounding sphere in the mesh's space: centre, radius
+    bool flatColours = true;  // each triangle's corners have one colour
 };
+
+// Which build of the mesh shader a draw uses (see GlShaderSources.h).
+struct ShaderKey {
+    Variant variant;
+    bool plain;   // no picture
+    bool folded;  // colours flat over each triangle, and no light per pixel
+    bool points;  // point lights reach the mesh
+    size_t index() const { return ((static_cast<size_t>(variant) * 2 + plain) * 2 + folded) * 2 + points; }
+    std::string defines() const;
+};
+constexpr size_t kShaderKeys = kVariantCount * 8;
+
+std::string ShaderKey::defines() const {
+    static const char* const kVariantDefines[kVariantCount] = {"#define LIT\n", "", "#define LIT\n#define REFLECTIVE\n",
+                                                               "#define LIT\n#define WATER\n",
+                                                               "#define LIT\n#define WATER\n#define REFLECTIVE\n"};
+    std::string text = kVariantDefines[variant];
+    if (plain) text += "#define PLAIN\n";
+    if (folded) text += "#define FOLDED\n";
+    if (points) text += "#define POINT_LIGHTS\n";
+    return text;
+}
 
 // What one instance of a mesh draw carries (the mesh shader's i* attributes).
 struct Instance {
@@ -87,7 +112,8 @@ struct DrawMaterial {
     GLuint reflection;
     Variant variant;
     bool doubleSided;
-    bool plain;  // no picture: the white texture would only multiply by one
+    bool plain;   // no picture: the white texture would only multiply by one
+    bool points;  // lit by a point light that reaches it
 };
 
 struct DrawItem {
@@ -103,8 +129,9 @@ struct DrawItem {
 // uniforms beyond colour and texture placement (which ride with each instance).
 bool sameDraw(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.material.variant == b.material.variant && a.material.texture == b.material.texture &&
-           a.material.plain == b.material.plain && a.material.reflection == b.material.reflection &&
-           a.material.doubleSided == b.material.doubleSided && a.mirrored == b.mirrored &&
+           a.material.plain == b.material.plain && a.material.points == b.material.points &&
+           a.material.reflection == b.material.reflection && a.material.doubleSided == b.material.doubleSided &&
+           a.mirrored == b.mirrored &&
            std::memcmp(a.material.uniforms.data() + 8, b.material.uniforms.data() + 8,
                        sizeof(float) * (a.material.uniforms.size() - 8)) == 0;
 }
@@ -115,6 +142,7 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.material.texture != b.material.texture) return a.material.texture < b.material.texture;
     if (a.material.plain != b.material.plain) return a.material.plain < b.material.plain;
+    if (a.material.points != b.material.points) return a.material.points < b.material.points;
     if (a.material.reflection != b.material.reflection) return a.material.reflection < b.material.reflection;
     if (a.material.doubleSided != b.material.doubleSided) return a.material.doubleSided < b.material.doubleSided;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
@@ -135,10 +163,10 @@ glm::u8vec4 bytes(const glm::vec4& c) { return toBytes(c); }
 }  // namespace
 
 struct GlRenderDevice::Impl {
-    GlProgram mesh[kVariantCount];
-    // Lit and unlit without a picture: most of the town is plain colours, and a texture
-    // lookup per pixel is a good share of a software rasteriser's work.
-    GlProgram plain[kUnlit + 1];
+    // The builds of the mesh shader, by ShaderKey::index(); made on first use, the common
+    // ones when the device is created.
+    std::array<GlProgram, kShaderKeys> programs;
+    std::array<bool, kShaderKeys> programFailed{};
     GlProgram sky, sprite;
     GLuint emptyVao = 0, white = 0;
     GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
@@ -254,6 +282,21 @@ struct GlRenderDevice::Impl {
             glFrontFace(clockwiseFront ? GL_CW : GL_CCW);
             frontCW = clockwiseFront;
         }
+    }
+
+    // Null (logged once) when the build failed: the draw is skipped.
+    GlProgram* program(const ShaderKey& key, std::string* error = nullptr) {
+        GlProgram& p = programs[key.index()];
+        if (p.id()) return &p;
+        if (programFailed[key.index()]) return nullptr;
+        std::string why;
+        const bool built = p.build(glsl::kMeshVertex, glsl::kMeshFragment, key.defines(), &why);
+        curProgram = 0;  // building leaves no program in use
+        if (built) return &p;
+        programFailed[key.index()] = true;
+        Log::error("Mesh shader (" + key.defines() + ") did not build: " + why);
+        if (error) *error = why;
+        return nullptr;
     }
 
     TextureSlot* texture(TextureId id) {
@@ -426,13 +469,18 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     Impl& d = *device->impl_;
     std::string why;
-    const char* defines[kVariantCount] = {"#define LIT\n", "", "#define LIT\n#define REFLECTIVE\n",
-                                          "#define LIT\n#define WATER\n",
-                                          "#define LIT\n#define WATER\n#define REFLECTIVE\n"};
-    for (int v = 0; v < kVariantCount; ++v) {
-        if (!d.mesh[v].build(glsl::kMeshVertex, glsl::kMeshFragment, defines[v], &why) ||
-            (v <= kUnlit && !d.plain[v].build(glsl::kMeshVertex, glsl::kMeshFragment,
-                                              std::string(defines[v]) + "#define PLAIN\n", &why))) {
+    // What the towns and menus draw with; the rest is built when a draw first needs it.
+    const ShaderKey common[] = {
+        {kLit, true, true, false},
+        {kLit, false, true, false},
+        {kUnlit, true, true, false},
+        {kUnlit, false, true, false},
+        {kReflective, false, false, false},
+        {kWater, false, false, false},
+        {kWaterReflective, false, false, false},
+    };
+    for (const ShaderKey& key : common) {
+        if (!d.program(key, &why)) {
             if (error) *error = "mesh shader: " + why;
             return nullptr;
         }
@@ -649,6 +697,12 @@ bool GlRenderDevice::updateMesh(MeshId id, const MeshData& mesh) {
         slot.indexType = GL_UNSIGNED_INT;
     }
     slot.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    slot.flatColours = true;
+    const std::vector<MeshVertex>& v = d.vertexScratch;
+    for (size_t i = 0; i + 2 < mesh.indices.size() && slot.flatColours; i += 3) {
+        const glm::u8vec4 c = v[mesh.indices[i]].colour;
+        slot.flatColours = v[mesh.indices[i + 1]].colour == c && v[mesh.indices[i + 2]].colour == c;
+    }
     const Bounds b = mesh.bounds();
     slot.sphere = glm::vec4(b.centre(), glm::length(b.size()) * 0.5f);
     return true;
@@ -835,10 +889,20 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
     m.plain = m.texture == d.white && m.variant <= kUnlit;
     item.depth = (d.camera.worldToCamera * model[3]).z;
     const glm::vec4& sphere = d.meshes[item.mesh].sphere;
-    const float centre = (d.camera.worldToCamera * (model * glm::vec4(glm::vec3(sphere), 1))).z;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(glm::vec3(sphere), 1));
     const float scale = std::max(
         {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    item.distance = -centre + sphere.w * scale;
+    const float radius = sphere.w * scale;
+    item.distance = -(d.camera.worldToCamera * glm::vec4(centre, 1)).z + radius;
+    // Point lights are lit per pixel, so only meshes within a light's range pay for them.
+    m.points = false;
+    if (m.variant != kUnlit) {
+        for (int i = d.directionalCount; i < d.camera.lightCount && !m.points; ++i) {
+            const float reach = d.lightColour[i].a + radius;
+            const glm::vec3 apart = glm::vec3(d.lightPos[i]) - centre;
+            m.points = glm::dot(apart, apart) < reach * reach;
+        }
+    }
     item.mirrored = glm::determinant(glm::mat3(model)) < 0;
 }
 
@@ -930,7 +994,12 @@ void GlRenderDevice::endCamera() {
 
     // A run of instances of one mesh with the material of `item`, from instance `first`.
     auto draw = [&](const DrawItem& item, uint32_t first, uint32_t count) {
-        GlProgram& prog = item.material.plain ? d.plain[item.material.variant] : d.mesh[item.material.variant];
+        const MeshSlot& mesh = d.meshes[item.mesh];
+        const DrawMaterial& material = item.material;
+        const bool folded = mesh.flatColours && !material.points && material.variant <= kUnlit;
+        GlProgram* built = d.program({material.variant, material.plain, folded, material.points});
+        if (!built) return;
+        GlProgram& prog = *built;
         d.useProgram(prog.id());
         if (prog.cameraSerial != d.cameraSerial) {
             prog.cameraSerial = d.cameraSerial;
@@ -968,7 +1037,6 @@ void GlRenderDevice::endCamera() {
         d.bindTexture(0, item.material.texture);
         if (item.material.reflection) d.bindTexture(1, item.material.reflection);
         d.setCull(!item.material.doubleSided, item.mirrored ? !baseClockwise : baseClockwise);
-        const MeshSlot& mesh = d.meshes[item.mesh];
         d.bindVao(mesh.vao);
         d.pointInstances(first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(count));
@@ -985,8 +1053,7 @@ void GlRenderDevice::endCamera() {
         in.colour = glm::vec4(u[0], u[1], u[2], u[3]);
         in.uvTransform = glm::vec4(u[4], u[5], u[6], u[7]);
     };
-    for (GlProgram& p : d.mesh) p.materialValid = false;
-    for (GlProgram& p : d.plain) p.materialValid = false;
+    for (GlProgram& p : d.programs) p.materialValid = false;
 
     // Opaque: meshes drawn alike become one draw of instances, nearest first; the draws go
     // by shader, then nearest first (software rasterisers skip shading hidden pixels only

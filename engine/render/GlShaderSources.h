@@ -1,6 +1,9 @@
 // GLSL of the GL device. The mesh shader is compiled once per variant (LIT, REFLECTIVE or
 // neither for unlit; PLAIN for lit and unlit meshes without a picture; WATER, with or
-// without REFLECTIVE, for the water shader) so no draw pays for branches it does not use.
+// without REFLECTIVE, for the water shader; POINT_LIGHTS when a point light reaches the
+// mesh; FOLDED for lit and unlit meshes whose colours do not change over a triangle) so no
+// draw pays for what it does not use: a software rasteriser runs every instruction of a
+// shader for every pixel, branches and loops included, and interpolates every output.
 // Meshes are drawn as instances: where each stands, how its normals turn, its tint and its
 // texture placement come per instance (the i* attributes), so one draw can place a mesh many
 // times.
@@ -17,15 +20,32 @@ in mat4 iModel;
 in mat3 iNormalMatrix;
 in vec4 iColour;
 in vec4 iUvTransform;
-#define uModel iModel
-#define uNormalMatrix iNormalMatrix
-#define uUvTransform iUvTransform
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPos;
+out vec3 vEye;               // from the point to the camera
+#ifndef PLAIN
 out vec2 vUv;
+#endif
+#ifdef FOLDED
+// Over a triangle of one colour the tint, the colour, the light and (without a picture) the
+// specular highlight and emission multiply and add the same wherever they are interpolated,
+// so the vertex does that work once for all the triangle's pixels.
+uniform vec4 uEmission;
+out vec4 vColour;
+#if defined(LIT) && !defined(PLAIN)
+out vec3 vSpecular;
+#endif
+#else
 out vec4 vColour;
 flat out vec4 vTint;
+#ifdef LIT
+out vec3 vDiffuse;
+out vec3 vSpecular;
+#endif
+#endif
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
+#endif
 #ifdef WATER
 // "_ProjMatrix" of the water ends in a scale by the inverse of the water object's scale, so
 // it takes the world position times that scale.
@@ -34,62 +54,96 @@ out vec3 vMirror;
 #ifdef LIT
 // Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
 // shaders do: the town's flat faces look the same and software rasterisers run much faster.
-uniform vec3 uCameraPos;
 uniform vec4 uSpecular;      // strength, shininess, (reflection), 1 for double-sided
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec4 uLightPos[4];   // w = 0: direction towards the light; w = 1: position
 uniform vec4 uLightColour[4];// rgb colour * intensity, a = range
-out vec3 vDiffuse;
-out vec3 vSpecular;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvTransform.zw + uUvTransform.xy;
-    vColour = aColour;
-    vTint = iColour;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vEye = uCameraPos - world.xyz;
+#ifndef PLAIN
+    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+#endif
+    vec3 normal = iNormalMatrix * aNormal;
+#ifdef POINT_LIGHTS
+    vNormal = normal;
+#endif
 #ifdef WATER
-    vMirror = world.xyz * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vMirror = world.xyz * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
 #endif
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPos - world.xyz);
+    vec3 n = normalize(normal);
+    vec3 toEye = normalize(vEye);
     // Double-sided faces seen from behind light their back.
     if (uSpecular.w > 0.5 && dot(n, toEye) < 0.0) n = -n;
-    vDiffuse = uAmbient;
-    vSpecular = vec3(0.0);
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < uDirectionalCount; ++i) {
         vec3 l = uLightPos[i].xyz;
         float ndl = dot(n, l);
         if (ndl > 0.0) {
-            vDiffuse += uLightColour[i].rgb * ndl;
+            diffuse += uLightColour[i].rgb * ndl;
             float x = max(dot(n, normalize(l + toEye)), 0.0);
             // Schlick's rational stand-in for pow(x, shininess).
-            vSpecular += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x));
+            specular += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x));
         }
     }
-    vSpecular *= uSpecular.x;
+    specular *= uSpecular.x;
+#endif
+#ifdef FOLDED
+    vColour = iColour * aColour;
+#ifdef LIT
+    vColour.rgb *= diffuse;
+#ifdef PLAIN
+    vColour.rgb += specular;
+#else
+    vSpecular = specular;
+#endif
+#endif
+#ifdef PLAIN
+    vColour.rgb += uEmission.rgb;
+#endif
+#else
+    vColour = aColour;
+    vTint = iColour;
+#ifdef LIT
+    vDiffuse = diffuse;
+    vSpecular = specular;
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vEye;
+#ifndef PLAIN
 in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+uniform vec4 uEmission;      // rgb emission, a = alpha multiplier
+uniform vec4 uFog;           // rgb colour, a density
+#ifdef FOLDED
+in vec4 vColour;
+#if defined(LIT) && !defined(PLAIN)
+in vec3 vSpecular;
+#endif
+#else
 in vec4 vColour;
 flat in vec4 vTint;
 #define uColour vTint
-uniform sampler2D uMainTex;
-uniform vec4 uEmission;      // rgb emission, a = alpha multiplier
-uniform vec3 uCameraPos;
-uniform vec4 uFog;           // rgb colour, a density
 #ifdef LIT
 in vec3 vDiffuse;
 in vec3 vSpecular;
+#endif
+#endif
+#if defined(POINT_LIGHTS) || defined(REFLECTIVE)
+uniform vec3 uCameraPos;
+#endif
+#ifdef POINT_LIGHTS
+in vec3 vNormal;
 uniform vec4 uSpecular;
 uniform int uDirectionalCount;
 uniform int uLightCount;
@@ -107,6 +161,23 @@ uniform float uShore;
 #endif
 out vec4 fragColour;
 void main() {
+#ifdef FOLDED
+#ifdef PLAIN
+    vec3 c = vColour.rgb;
+    float alpha = vColour.a;
+#else
+    vec4 picture = texture(uMainTex, vUv);
+    vec3 c = picture.rgb * vColour.rgb;
+    float alpha = picture.a * vColour.a;
+#ifdef LIT
+    c += vSpecular;
+#endif
+    c += uEmission.rgb;
+#endif
+#else
+#if defined(POINT_LIGHTS) || defined(REFLECTIVE)
+    vec3 world = uCameraPos - vEye;
+#endif
 #ifdef WATER
     // Water meshes carry the shore in their vertex alpha: 0 where the water meets land.
     vec4 ripple = texture(uMainTex, vUv);
@@ -121,24 +192,24 @@ void main() {
 #ifdef LIT
     vec3 diffuse = vDiffuse;
     vec3 specularSum = vSpecular;
+#ifdef POINT_LIGHTS
     // Point lights fall off within a few metres, so they are lit per pixel.
-    if (uLightCount > uDirectionalCount) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        for (int i = uDirectionalCount; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist2 = dot(d, d);
-            vec3 l = d * inversesqrt(max(dist2, 1e-8));
-            float r = clamp(1.0 - dist2 / (uLightColour[i].a * uLightColour[i].a), 0.0, 1.0);
-            float ndl = dot(n, l);
-            if (ndl > 0.0) {
-                diffuse += uLightColour[i].rgb * (ndl * r * r);
-                float x = max(dot(n, normalize(l + toEye)), 0.0);
-                specularSum += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x) * r * r * uSpecular.x);
-            }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(vEye);
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - world;
+        float dist2 = dot(d, d);
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float r = clamp(1.0 - dist2 / (uLightColour[i].a * uLightColour[i].a), 0.0, 1.0);
+        float ndl = dot(n, l);
+        if (ndl > 0.0) {
+            diffuse += uLightColour[i].rgb * (ndl * r * r);
+            float x = max(dot(n, normalize(l + toEye)), 0.0);
+            specularSum += uLightColour[i].rgb * (x / (uSpecular.y - uSpecular.y * x + x) * r * r * uSpecular.x);
         }
     }
+#endif
     c = c * diffuse + specularSum;
 #endif
 #ifdef REFLECTIVE
@@ -147,7 +218,7 @@ void main() {
     // The ripples of the scrolling texture shake the mirrored picture a little.
     vec2 at = p.xy / p.w + (ripple.rg - 0.5) * 0.015;
 #else
-    vec4 p = uProjMatrix * vec4(vWorld, 1.0);
+    vec4 p = uProjMatrix * vec4(world, 1.0);
     vec2 at = p.xy / p.w;
 #endif
     vec3 reflected = texture(uReflectionTex, at).rgb;
@@ -160,11 +231,12 @@ void main() {
     base.a = mix(base.a, 1.0, clamp(foam, 0.0, 1.0));
 #endif
     c += uEmission.rgb;
+    float alpha = base.a;
+#endif
     // Exponential-squared fog through a rational stand-in for exp(-x), cheaper per pixel.
-    vec3 toCamera = uCameraPos - vWorld;
-    float f = dot(toCamera, toCamera) * uFog.a * uFog.a;
+    float f = dot(vEye, vEye) * uFog.a * uFog.a;
     c = mix(uFog.rgb, c, 1.0 / (1.0 + f * (1.0 + f * 0.5)));
-    fragColour = vec4(c, base.a * uEmission.a);
+    fragColour = vec4(c, alpha * uEmission.a);
 }
 )";
 

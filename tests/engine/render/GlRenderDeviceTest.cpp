@@ -1,6 +1,7 @@
 // Draws through the real OpenGL device into a small window; needs a display (Xvfb in CI).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -339,6 +340,118 @@ TEST_F(GlRenderDeviceTest, TextCoversByGlyphCoverageAndStandsUpright) {
     ASSERT_GT(bottom, top + 8);
     // Rows are top first: the bar is the widest row, near the top of the glyph.
     EXPECT_GT(rowInk[top + 1], 2 * rowInk[bottom - 1]);
+}
+
+// The sky is behind everything: opaque meshes cover it wherever they stand, blended ones
+// show it through them, and every pixel left over is the sky's.
+TEST_F(GlRenderDeviceTest, SkyStaysBehindOpaqueAndUnderBlendedMeshes) {
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    Material red;
+    red.colour = kRed;
+    red.unlit = true;
+    Material halfGreen;
+    halfGreen.colour = {0, 1, 0, 0.5f};
+    halfGreen.unlit = true;
+    halfGreen.transparent = true;
+    CameraDesc cam = camera();
+    cam.clearMode = ClearMode::Skybox;
+    const glm::mat4 left = glm::translate(glm::mat4(1), {-0.5f, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.8f));
+    const glm::mat4 right = glm::translate(glm::mat4(1), {0.5f, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.8f));
+    glm::ivec2 px = window_->drawableSize();
+    auto frame = [&](bool withMeshes) {
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(cam);
+        if (withMeshes) {
+            device_->drawMesh(quad, right, halfGreen);
+            device_->drawMesh(quad, left, red);
+        }
+        device_->endCamera();
+        return finish();
+    };
+    const Image sky = frame(false);
+    const Image shot = frame(true);
+    const int w = shot.width, h = shot.height;
+    EXPECT_EQ(shot.at(w / 4, h / 2), glm::u8vec4(255, 0, 0, 255)) << "the opaque quad hides the sky";
+    const glm::u8vec4 behind = sky.at(w * 3 / 4, h / 2), seen = shot.at(w * 3 / 4, h / 2);
+    EXPECT_NEAR(seen.g, 128 + behind.g / 2, 2) << "the blended quad shows the sky through it";
+    EXPECT_NEAR(seen.b, behind.b / 2, 2);
+    for (glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(w - 1, 0), glm::ivec2(w / 2, 1), glm::ivec2(w / 2, h - 2)})
+        EXPECT_EQ(shot.at(p.x, p.y), sky.at(p.x, p.y)) << "sky at " << p.x << "," << p.y;
+}
+
+// A point light lights what lies within its range, a wide mesh too when only its far end
+// is within it, and leaves what lies beyond it as the ambient light alone shows it.
+TEST_F(GlRenderDeviceTest, PointLightsLightWhatTheyReach) {
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    Material grey;
+    grey.colour = {0.5f, 0.5f, 0.5f, 1};
+    grey.floats["_Specular"] = 0;
+    struct Case {
+        const char* name;
+        glm::mat4 model;
+        glm::vec3 light;
+        float range;
+        float seenAt;  // world x of the pixel looked at
+        bool lit;
+    } cases[] = {
+        {"in front of the quad", glm::mat4(1), {0, 0, -0.5f}, 1.5f, 0, true},
+        {"far beside it", glm::mat4(1), {10, 0, -0.5f}, 1.5f, 0, false},
+        {"at the end of a wide quad", glm::scale(glm::mat4(1), {6, 1, 1}), {1.3f, 0, -0.3f}, 1.0f, 1.3f, true},
+    };
+    glm::ivec2 px = window_->drawableSize();
+    auto frame = [&](const glm::mat4& model, const LightDesc* light) {
+        CameraDesc cam = camera();
+        cam.clearColour = {0, 0, 0, 1};
+        cam.ambient = glm::vec3(0.3f);
+        if (light) cam.addLight(*light);
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(cam);
+        device_->drawMesh(quad, model, grey);
+        device_->endCamera();
+        return finish();
+    };
+    for (const Case& c : cases) {
+        LightDesc point;
+        point.type = LightType::Point;
+        point.position = c.light;
+        point.range = c.range;
+        const Image unlit = frame(c.model, nullptr);
+        const Image shot = frame(c.model, &point);
+        // The camera 3 m away sees 3 * tan(30 degrees) to either side of the middle.
+        const int x = static_cast<int>((0.5f + 0.5f * c.seenAt / (3 * std::tan(glm::radians(30.0f)))) * shot.width);
+        const int y = shot.height / 2;
+        if (c.lit)
+            EXPECT_GT(shot.at(x, y).r, unlit.at(x, y).r + 20) << c.name;
+        else
+            EXPECT_EQ(shot.at(x, y), unlit.at(x, y)) << c.name;
+    }
+}
+
+// The vertex colours of a mesh may change over a triangle; each pixel's colour is then lit
+// by the light at that pixel (a white corner in the dark and a black one in the light make
+// grey between them, not black).
+TEST_F(GlRenderDeviceTest, ColoursChangingOverATriangleAreLitWhereTheyAre) {
+    MeshData mesh = MeshFactory::quad();  // corners: lower left, lower right, upper right, upper left
+    mesh.colours = {glm::vec4(1), glm::vec4(0, 0, 0, 1), glm::vec4(0, 0, 0, 1), glm::vec4(1)};
+    mesh.normals = {{0, 0, 1}, {0, 0, -1}, {0, 0, -1}, {0, 0, 1}};  // the left side turned from the light
+    MeshId quad = device_->createMesh(mesh);
+    Material white;
+    white.floats["_Specular"] = 0;
+    CameraDesc cam = camera();
+    cam.clearColour = {0, 0, 0, 1};
+    cam.ambient = glm::vec3(0);
+    LightDesc sun;
+    sun.direction = {0, 0, 1};  // along the view, onto the quad's face
+    cam.addLight(sun);
+    glm::ivec2 px = window_->drawableSize();
+    device_->beginFrame(px.x, px.y);
+    device_->beginCamera(cam);
+    device_->drawMesh(quad, glm::mat4(1), white);
+    device_->endCamera();
+    Image shot = finish();
+    const glm::u8vec4 middle = shot.at(shot.width / 2, shot.height / 2);
+    EXPECT_NEAR(middle.r, 64, 20) << "half white, half lit";
+    EXPECT_EQ(middle.r, middle.b);
 }
 
 // Meshes drawn alike (one mesh, one texture, one culling) go to the GPU as one draw of
