@@ -190,11 +190,13 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     auto o = std::make_unique<GameObject>(name);
     GameObject* raw = o.get();
     objects_.push_back(std::move(o));
+    ++changes_;
     if (parent) raw->transform().setParent(&parent->transform(), false);
     return raw;
 }
 
 void World::componentAdded(Component* c) {
+    ++changes_;
     c->eligible_ = eligibility(*c);
     touch(c);
     if (deferAwake_ > 0) return;
@@ -282,6 +284,7 @@ void World::destroyNow(GameObject* o) {
     for (GameObject* c : o->children()) destroyNow(c);
     for (auto& c : o->components_) destroyComponentNow(c.get());
     o->destroyed_ = true;
+    ++changes_;
     o->lifetime_.expire();
     eraseDue_ = true;
 }
@@ -291,6 +294,7 @@ void World::destroyComponentNow(Component* c) {
     notifyComponentEnable(c, false);
     if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed_ = true;
+    ++changes_;
     c->lifetime_.expire();
     touch(c);
     eraseDue_ = true;

@@ -41,13 +41,27 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     std::vector<GameObject*> roots() const;
     std::vector<GameObject*> allObjects() const;
+    // The first component of the class (or a subclass) on an active object, in creation
+    // order. The answer is kept until the scene changes (see changes()).
     template <class T>
     T* findObjectOfType() const {
-        for (auto& o : objects_)
-            if (!o->destroyed_ && o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
+        Lookup& l = typeLookups_[std::type_index(typeid(T))];
+        if (l.at != changes()) {
+            l.found = nullptr;
+            for (auto& o : objects_)
+                if (!o->destroyed_ && o->activeInHierarchy())
+                    if (T* t = o->GetComponent<T>()) {
+                        l.found = t;
+                        break;
+                    }
+            l.at = changes();
+        }
+        return static_cast<T*>(l.found);
     }
+    // Rises with every change that can alter what a lookup over the scene finds: an object
+    // created or destroyed, a component added or destroyed, an object switched on or off.
+    // A lookup may keep its answer for as long as this stands still.
+    unsigned long changes() const { return changes_ + GameObject::activationChanges(); }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
@@ -178,7 +192,14 @@ private:
     // Walks a list as it stood when the walk began; nothing is freed while one runs.
     class Walk;
 
+    struct Lookup {
+        unsigned long at = ~0ul;
+        Component* found = nullptr;
+    };
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    unsigned long changes_ = 0;
+    mutable std::unordered_map<std::type_index, Lookup> typeLookups_;
     std::vector<ComponentList*> lists_;  // index = the list's bit
     std::unique_ptr<ComponentList> hookLists_[kHooks];
     std::unordered_map<std::type_index, unsigned> eligibleByClass_;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -101,10 +102,24 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPixels) const {
     return ray;
 }
 
+namespace {
+
+bool isCamera(const Component& c) { return dynamic_cast<const Camera*>(&c) != nullptr; }
+
+// The enabled cameras on active objects, in creation order, kept by the World as they come
+// and go: asking for the main camera every frame looks at the cameras only.
+ComponentList& liveCameras() {
+    static ComponentList list{&isCamera, {ComponentList::Order::Creation, false, false}};
+    static const bool registered = (World::current().addList(&list), true);
+    (void)registered;
+    return list;
+}
+
+}  // namespace
+
 Camera* Camera::main() {
-    for (GameObject* o : World::current().findAllWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
+    for (Component* c : liveCameras().items())
+        if (c->gameObject()->CompareTag("MainCamera")) return static_cast<Camera*>(c);
     return nullptr;
 }
 
