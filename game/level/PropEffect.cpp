@@ -1,5 +1,8 @@
 #include "game/level/PropEffect.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/core/World.h"
 #include "game/progress/PrefCounter.h"
 #include "game/progress/PrefKeys.h"
@@ -7,13 +10,26 @@
 using namespace eng;
 
 void PropEffect::Start() {
-    // The first object of that name anywhere in the scene, kept inactive or not.
+    // The first object of that name anywhere in the scene, kept inactive or not. Every prop
+    // of a class starts in the scene's first frame and asks for the same one: it is looked
+    // for once until the scene changes.
+    struct Found {
+        unsigned long at = ~0ul;
+        Ref<ParticleSystem> effect;
+    };
+    static std::unordered_map<std::string, Found> found;
+    const World& w = World::current();
     const char* name = kind().effectName;
-    for (GameObject* o : World::current().allObjects()) {
-        if (o->name != name) continue;
-        if (auto* ps = o->GetComponent<ParticleSystem>()) effect_ = ps;
-        break;
+    Found& f = found[name];
+    if (f.at != w.changes()) {
+        f = {w.changes(), nullptr};
+        for (GameObject* o : w.allObjects()) {
+            if (o->name != name) continue;
+            f.effect = o->GetComponent<ParticleSystem>();
+            break;
+        }
     }
+    effect_ = f.effect.get();
 }
 
 void PropEffect::OnCollisionEnter(const Collision& collision) {

@@ -91,6 +91,28 @@ TEST_F(PropsTest, WithoutTheEffectObjectThePropStillGoesAndScores) {
     EXPECT_EQ(levelScore(), 600);
 }
 
+TEST_F(PropsTest, APersonMadeDuringPlayPlaysTheEffectObjectThatStandsThen) {
+    loadLevel(15);
+    startPlay();
+    // The scene's effect goes and another of that name takes its place; then a person comes.
+    world().destroyImmediate(world().findPath("BloodParticle"));
+    GameObject* blood = world().createObject("BloodParticle");
+    auto* effect = blood->AddComponent<ParticleSystem>();
+    effect->playOnAwake = false;
+    world().destroyImmediate(prop("ScriptedPerson", 60));
+    GameObject* person = world().createObject("LatePerson", object("Props"));
+    person->tag = "Enemy";
+    person->transform().setPosition({60, 1, 4});
+    person->AddComponent("BoxCollider");
+    person->AddComponent("Enemy");
+    Ref<GameObject> p = person;
+    walkInto(60, p);
+    step();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(levelScore(), 600);
+    EXPECT_TRUE(effect->isPlaying());
+}
+
 TEST_F(PropsTest, SomethingElseFallingOnThePropLeavesIt) {
     loadLevel(15);
     startPlay();
