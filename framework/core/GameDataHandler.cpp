@@ -67,6 +67,8 @@ std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
         keepAside(filepath, error);
         return "";
     }
+    readBytes_ = std::move(bytes);
+    readPath_ = filepath;
     return record->ToJson();
 }
 
@@ -88,6 +90,7 @@ bool GameDataHandler::keepAside(const std::string& path, const std::string& why)
 
 void GameDataHandler::SetLocalData(const std::string& filePath, const ::GameData& gameData) {
     if (!GameData || fileBlocked_) return;
+    readPath_.clear();
     const std::vector<uint8_t> bytes = gameData.ToBinary();
     std::string error;
     if (!eng::AtomicFile::write(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
@@ -123,7 +126,12 @@ void GameDataHandler::NoInternetLoadGameData() {
 }
 
 void GameDataHandler::CheckInItSave() {
-    if (GameData) SetLocalData(GameConstants_Nimbrel::LocalGameDataPath(), *GameData);
+    if (!GameData) return;
+    const std::string& path = GameConstants_Nimbrel::LocalGameDataPath();
+    // A record just read from the file that writes back the file's very bytes leaves it as it
+    // is: writing it again would change nothing but make the start wait for the disk.
+    if (readPath_ == path && GameData->ToBinary() == readBytes_) return;
+    SetLocalData(path, *GameData);
 }
 
 void GameDataHandler::Reflect(eng::ClassBuilder<GameDataHandler>& c) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "framework/core/GameData.h"
@@ -43,5 +44,8 @@ private:
 
     // Set when an unreadable file could not be moved: saving would destroy it, so we do not.
     bool fileBlocked_ = false;
+    // What the last getLocalGameData read from `readPath_`, while nothing has been saved since.
+    std::vector<uint8_t> readBytes_;
+    std::string readPath_;
     bool folderReported_ = false;
 };

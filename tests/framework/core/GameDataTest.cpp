@@ -1,6 +1,7 @@
 // The local data file: its exact bytes, its JSON form, files from other writers, and the
 // handler's load and save points, including files that cannot be read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,37 @@ TEST_F(GameDataHandlerTest, PauseOrQuitBeforeTheFirstLoadLeaveTheFileAlone) {
     eng::Application::setPaused(false);
     world().sendApplicationQuit();
     EXPECT_EQ(readFile(path()), stored.ToBinary());
+}
+
+// Every load leaves the file holding the record in this game's layout; one that already does
+// is not written again.
+TEST_F(GameDataHandlerTest, ALoadWritesTheRecordBackUnlessTheFileHoldsItAlready) {
+    struct Case {
+        const char* what;
+        Bytes stored;
+        bool rewritten;
+    };
+    GameData promo;
+    promo.isPromoCodeApplied = true;
+    const Case cases[] = {
+        {"this game's own file", promo.ToBinary(), false},
+        {"another writer's file", expectedFile(true, false, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral", 7, 31),
+         true},
+    };
+    for (const Case& c : cases) {
+        writeFile(path(), c.stored);
+        struct stat was {};
+        ASSERT_EQ(::stat(path().c_str(), &was), 0);
+        restart();
+        make();
+        handler->NoInternetLoadGameData();
+        ASSERT_TRUE(handler->GameData) << c.what;
+        EXPECT_TRUE(handler->GameData->isPromoCodeApplied) << c.what;
+        EXPECT_EQ(readFile(path()), promo.ToBinary()) << c.what;
+        struct stat now {};
+        ASSERT_EQ(::stat(path().c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino != was.st_ino, c.rewritten) << c.what;
+    }
 }
 
 TEST_F(GameDataHandlerTest, QuitSavesTheRecordThroughTheBridge) {
