@@ -90,7 +90,8 @@ void Animation::LateUpdate() {
 }
 
 void Animation::OnDisable() {
-    if (impl_) impl_->pose.flush();
+    // A model that goes is not posed on its way out.
+    if (impl_ && !gameObject()->destroying()) impl_->pose.flush();
 }
 
 void Animation::playNamed(const std::string& name) { Play(name.empty() ? clip : name); }

@@ -210,7 +210,8 @@ void Animator::Update() {
 }
 
 void Animator::OnDisable() {
-    if (impl_) impl_->pose.flush();
+    // A model that goes is not posed on its way out.
+    if (impl_ && !gameObject()->destroying()) impl_->pose.flush();
 }
 
 void Animator::Reflect(ClassBuilder<Animator>& c) {

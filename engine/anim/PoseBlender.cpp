@@ -34,7 +34,10 @@ bool carriesCollider(const GameObject& o) {
 
 }  // namespace
 
-PoseBlender::~PoseBlender() { setCulled(false); }
+PoseBlender::~PoseBlender() {
+    // Nothing is written any more: the model goes with its player, or its player stopped first.
+    if (slot_ >= 0) PoseCulling::remove(this);
+}
 
 std::vector<std::string> PoseBlender::bind(GameObject* root, const std::vector<std::string>& parts) {
     unbind();
