@@ -36,8 +36,31 @@ void Camera::setCullingMatrix(const glm::mat4& m) {
 
 void Camera::ResetCullingMatrix() { customCulling_ = false; }
 
+void Camera::setDrawnArea(const Rect& area) {
+    const float x0 = std::clamp(area.x, 0.0f, 1.0f), y0 = std::clamp(area.y, 0.0f, 1.0f);
+    const float x1 = std::clamp(area.x + area.w, x0, 1.0f), y1 = std::clamp(area.y + area.h, y0, 1.0f);
+    drawnArea_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Camera::ResetDrawnArea() { drawnArea_ = {0, 0, 1, 1}; }
+
 glm::mat4 Camera::cullingMatrix() const {
-    return customCulling_ ? culling_ : projectionMatrix() * worldToCameraMatrix();
+    if (customCulling_) return culling_;
+    const glm::mat4 viewProjection = projectionMatrix() * worldToCameraMatrix();
+    const Rect& a = drawnArea_;
+    if (a.x <= 0 && a.y <= 0 && a.w >= 1 && a.h >= 1) return viewProjection;
+    // Maps the drawn area to the whole clip square; an empty area lies wholly outside it.
+    glm::mat4 crop(1);
+    if (a.w <= 0 || a.h <= 0) {
+        crop[0][0] = crop[1][1] = 1e-6f;
+        crop[3][0] = crop[3][1] = 1e6f;
+        return crop * viewProjection;
+    }
+    crop[0][0] = 1 / a.w;
+    crop[1][1] = 1 / a.h;
+    crop[3][0] = (1 - 2 * a.x) / a.w - 1;
+    crop[3][1] = (1 - 2 * a.y) / a.h - 1;
+    return crop * viewProjection;
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
@@ -141,6 +164,7 @@ void Camera::Reflect(ClassBuilder<Camera>& c) {
     c.method("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);
     c.method("ResetProjectionMatrix", &Camera::ResetProjectionMatrix);
     c.method("ResetCullingMatrix", &Camera::ResetCullingMatrix);
+    c.method("ResetDrawnArea", &Camera::ResetDrawnArea);
 }
 
 // ---------------------------------------------------------------- RenderTexture

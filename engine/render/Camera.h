@@ -34,8 +34,14 @@ public:
     void setProjectionMatrix(const glm::mat4& m);
     void ResetWorldToCameraMatrix();
     void ResetProjectionMatrix();
-    // What the camera culls against; projection x world-to-camera unless set (a mirror
-    // narrows its camera's to the part of the view that shows the water).
+    // The part of the view drawn at all, normalised 0..1 in the viewport (all of it unless
+    // set); the rest of the target keeps what it held. A mirror's camera draws only where its
+    // water looks into the texture. Empty: nothing is drawn.
+    void setDrawnArea(const Rect& area);
+    void ResetDrawnArea();
+    const Rect& drawnArea() const { return drawnArea_; }
+    // What the camera culls against: unless set, projection x world-to-camera narrowed to the
+    // drawn area.
     void setCullingMatrix(const glm::mat4& m);
     void ResetCullingMatrix();
     glm::mat4 cullingMatrix() const;
@@ -58,6 +64,7 @@ public:
 private:
     bool customView_ = false, customProjection_ = false, customCulling_ = false;
     glm::mat4 view_{1}, projection_{1}, culling_{1};
+    Rect drawnArea_{0, 0, 1, 1};
 };
 
 // An off-screen colour target a camera can draw into and a material can sample. The device

@@ -182,6 +182,9 @@ struct GlRenderDevice::Impl {
     CameraDesc camera;
     GLuint cameraFbo = 0;
     glm::ivec4 cameraRect{0};    // x, y, width, height of the camera's view in its framebuffer
+    glm::ivec4 drawnRect{0};     // the part of it the camera draws (its drawn area, in whole pixels)
+    bool scissored = false;      // the drawn rectangle is less than the view: the scissor stays on
+    bool drawsNothing = false;   // an empty drawn area: the camera touches no pixel
     bool backdropShown = false;  // the view holds a backdrop picture: no sky behind it
     bool backdropsFail = false;
     glm::mat4 viewProj{1};
@@ -798,7 +801,9 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     } else {
         d.camera.target = 0;
         const Rect& v = camera.viewport;
-        bool full = v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1;
+        const Rect& a = camera.drawnArea;
+        bool full = v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1 && a.x <= 0 && a.y <= 0 &&
+                    a.x + a.w >= 1 && a.y + a.h >= 1;
         clearScreenIfNeeded(full &&
                             (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
@@ -812,6 +817,22 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     int h = std::max(1, static_cast<int>(std::lround(camera.viewport.h * size.y)));
     glViewport(x, y, w, h);
     d.cameraRect = {x, y, w, h};
+    // Whole pixels of the drawn area: every pixel it touches, however little.
+    const Rect& a = camera.drawnArea;
+    auto edge = [](float v, int length, bool up) {
+        const float at = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(length);
+        return static_cast<int>(up ? std::ceil(at) : std::floor(at));
+    };
+    const int ax0 = edge(a.x, w, false), ax1 = std::max(ax0, edge(a.x + a.w, w, true));
+    const int ay0 = edge(a.y, h, false), ay1 = std::max(ay0, edge(a.y + a.h, h, true));
+    d.drawnRect = {x + ax0, y + ay0, ax1 - ax0, ay1 - ay0};
+    d.drawsNothing = a.w <= 0 || a.h <= 0 || d.drawnRect.z <= 0 || d.drawnRect.w <= 0;
+    d.scissored = !d.drawsNothing && d.drawnRect != d.cameraRect;
+    if (d.drawsNothing) return;
+    if (d.scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d.drawnRect.x, d.drawnRect.y, d.drawnRect.z, d.drawnRect.w);
+    }
     GLbitfield clear = 0;
     switch (camera.clearMode) {
         case ClearMode::Skybox:
@@ -827,13 +848,15 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
             break;
     }
     if (clear) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        if (!d.scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+        }
         d.setDepth(true, true);
         const glm::vec4& c = camera.clearColour;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(clear);
-        glDisable(GL_SCISSOR_TEST);
+        if (!d.scissored) glDisable(GL_SCISSOR_TEST);
     }
 }
 
@@ -990,6 +1013,10 @@ void GlRenderDevice::endCamera() {
     Impl& d = *impl_;
     if (!d.inCamera) return;
     d.inCamera = false;
+    if (d.drawsNothing) {
+        if (d.camera.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     bool baseClockwise = !d.camera.invertCulling;
 
     // A run of instances of one mesh with the material of `item`, from instance `first`.
@@ -1132,6 +1159,7 @@ void GlRenderDevice::endCamera() {
         }
     }
     d.setDepth(true, true);
+    if (d.scissored) glDisable(GL_SCISSOR_TEST);
     if (d.camera.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -205,6 +205,10 @@ void RenderSystem::drawCamera(Camera& cam) {
     d.worldToCamera = cam.worldToCameraMatrix();
     d.projection = cam.projectionMatrix();
     d.viewport = {cam.rect.x, cam.rect.y, cam.rect.z, cam.rect.w};
+    d.drawnArea = cam.drawnArea();
+    // A camera with nothing to draw still begins and ends (its hooks and target stay as they
+    // are), but is sent nothing.
+    const bool drawsNothing = d.drawnArea.w <= 0 || d.drawnArea.h <= 0;
     d.clearMode = cam.clearFlags;
     d.clearColour = cam.backgroundColor;
     d.ambient = cam.ambient;
@@ -252,10 +256,12 @@ void RenderSystem::drawCamera(Camera& cam) {
     };
     // Still scenery comes from its picture, drawn again only when the view or the scenery
     // changed; the null device has no pictures and takes every mesh as it is.
-    const Shown shown = drawsPixels_ && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
+    const Shown shown =
+        drawsPixels_ && !drawsNothing && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
     if (shown == Shown::No) device_->beginCamera(d);
-    drawMeshes(shown == Shown::Picture ? 0 : -1);
+    if (!drawsNothing) drawMeshes(shown == Shown::Picture ? 0 : -1);
     for (const SceneLists::Layered& e : lists_->particles) {
+        if (drawsNothing) break;
         if (!inMask(mask, e.layer)) continue;
         auto& ps = static_cast<ParticleSystem&>(*e.component);
         if (ps.particles().empty()) continue;

@@ -49,6 +49,9 @@ struct CameraDesc {
     glm::mat4 worldToCamera{1};  // OpenGL camera space: looks down -z
     glm::mat4 projection{1};
     Rect viewport{0, 0, 1, 1};  // normalised 0..1 of the target
+    // The part of the view (normalised 0..1 of the viewport) whose pixels are drawn at all:
+    // clear, meshes, sky and particles stop at its edges, and the rest keeps what it held.
+    Rect drawnArea{0, 0, 1, 1};
     ClearMode clearMode = ClearMode::SolidColor;
     glm::vec4 clearColour{0.19f, 0.30f, 0.47f, 1};
     SkyDesc sky;

@@ -115,6 +115,61 @@ TEST_F(GlRenderDeviceTest, FrontFacesFollowTheEngineWinding) {
     }
 }
 
+TEST_F(GlRenderDeviceTest, CameraTouchesOnlyThePixelsOfItsDrawnArea) {
+    // Over a blue first camera, a second one clears, draws a quad over its whole view, or
+    // shows the sky, within its drawn area only.
+    struct Case {
+        const char* name;
+        Rect area;
+        ClearMode clear;
+        bool mesh;
+    } cases[] = {
+        {"lower left quarter", {0, 0, 0.5f, 0.5f}, ClearMode::SolidColor, true},
+        {"right half, sky", {0.5f, 0, 0.5f, 1}, ClearMode::Skybox, false},
+        {"a sliver of a pixel", {0.49f, 0.49f, 0.001f, 0.001f}, ClearMode::SolidColor, true},
+        {"nothing", {0.25f, 0.25f, 0, 0.5f}, ClearMode::SolidColor, true},
+    };
+    MeshId quad = device_->createMesh(MeshFactory::quad());
+    Material red;
+    red.colour = kRed;
+    red.unlit = true;
+    const glm::ivec2 px = window_->drawableSize();
+    for (const Case& c : cases) {
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(camera());
+        device_->endCamera();
+        CameraDesc second = camera();
+        second.clearMode = c.clear;
+        second.clearColour = {0, 1, 0, 1};
+        second.drawnArea = c.area;
+        device_->beginCamera(second);
+        if (c.mesh) device_->drawMesh(quad, glm::scale(glm::mat4(1), glm::vec3(20)), red);
+        device_->endCamera();
+        const Image shot = finish();
+        int inside = 0, outsideTouched = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                // The area in whole pixels: any pixel it reaches into.
+                const float fx = static_cast<float>(x), fy = static_cast<float>(shot.height - 1 - y);
+                const bool in = c.area.w > 0 && c.area.h > 0 && fx + 1 > c.area.x * px.x &&
+                                fx < (c.area.x + c.area.w) * px.x && fy + 1 > c.area.y * px.y &&
+                                fy < (c.area.y + c.area.h) * px.y;
+                const glm::u8vec4 p = shot.at(x, y);
+                if (!in) {
+                    outsideTouched += !near(p, kBlue);
+                } else {
+                    ++inside;
+                    if (c.mesh)
+                        EXPECT_TRUE(near(p, kRed)) << c.name << " at " << x << ", " << y;
+                    else
+                        EXPECT_FALSE(near(p, kBlue)) << c.name << ": sky at " << x << ", " << y;
+                }
+            }
+        EXPECT_EQ(outsideTouched, 0) << c.name;
+        EXPECT_EQ(inside > 0, c.area.w > 0 && c.area.h > 0) << c.name;
+    }
+}
+
 TEST_F(GlRenderDeviceTest, WaterLevelsPickOpaqueOrBlendedWithOrWithoutTheMirroredPicture) {
     // The mirrored picture: a target cleared to red. The water is green over a blue clear.
     RenderTargetId target = device_->createRenderTarget(16, 16, 16);
