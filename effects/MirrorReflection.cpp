@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,12 +45,25 @@ int cameraNumber(const Camera* c) {
     return it->second;
 }
 
-// Maps the screen rectangle round the water, as `source` sees it, to the whole clip square.
-// The water's box is cut at the camera's near side first, so water that reaches behind the
-// camera still has the rectangle of the part in front.
-glm::mat4 waterOnScreen(const MeshRenderer& water, const Camera& source) {
+// Keeps the part of a convex polygon (clip space) on the inner side of a plane: dot(plane, p) >= 0.
+void clipPolygon(std::vector<glm::vec4>& polygon, std::vector<glm::vec4>& scratch, const glm::vec4& plane) {
+    scratch.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const glm::vec4& a = polygon[i];
+        const glm::vec4& b = polygon[(i + 1) % polygon.size()];
+        const float da = glm::dot(plane, a), db = glm::dot(plane, b);
+        if (da >= 0) scratch.push_back(a);
+        if ((da >= 0) != (db >= 0)) scratch.push_back(a + (b - a) * (da / (da - db)));
+    }
+    polygon.swap(scratch);
+}
+
+// The rectangle of the view (0..1 of the viewport) that the water covers as `source` sees it:
+// each face of the water's box cut to the view, bounded, then widened a little because its
+// ripples shift where it samples. Empty when none of the water is in view.
+Rect waterOnScreen(const MeshRenderer& water, const Camera& source) {
     const MeshData* mesh = MeshLibrary::find(water.mesh);
-    if (!mesh || mesh->empty()) return glm::mat4(1);
+    if (!mesh || mesh->empty()) return {0, 0, 1, 1};
     const Bounds b = mesh->bounds();
     const glm::mat4 toClip =
         source.projectionMatrix() * source.worldToCameraMatrix() * water.gameObject()->transform().localToWorld();
@@ -57,37 +71,31 @@ glm::mat4 waterOnScreen(const MeshRenderer& water, const Camera& source) {
     for (int i = 0; i < 8; ++i)
         corners[i] =
             toClip * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1);
-    constexpr float kNear = 1e-3f;
+    // The view's sides, near and far, in clip space.
+    static const glm::vec4 kView[] = {{1, 0, 0, 1},  {-1, 0, 0, 1}, {0, 1, 0, 1},
+                                      {0, -1, 0, 1}, {0, 0, 1, 1},  {0, 0, -1, 1}};
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     glm::vec2 lo(1e30f), hi(-1e30f);
-    auto include = [&](const glm::vec4& c) {
-        lo = glm::min(lo, glm::vec2(c) / c.w);
-        hi = glm::max(hi, glm::vec2(c) / c.w);
-    };
-    for (int i = 0; i < 8; ++i) {
-        if (corners[i].w > kNear) include(corners[i]);
-        for (int bit : {1, 2, 4}) {
-            const int j = i | bit;
-            if (j == i) continue;
-            const glm::vec4 &a = corners[i], &c = corners[j];
-            if ((a.w > kNear) != (c.w > kNear)) include(a + (c - a) * ((kNear - a.w) / (c.w - a.w)));
+    std::vector<glm::vec4> polygon, scratch;
+    for (const auto& face : kFaces) {
+        polygon.assign({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
+        for (const glm::vec4& plane : kView) {
+            clipPolygon(polygon, scratch, plane);
+            if (polygon.empty()) break;
+        }
+        for (const glm::vec4& p : polygon) {
+            if (p.w <= 1e-6f) continue;
+            lo = glm::min(lo, glm::vec2(p) / p.w);
+            hi = glm::max(hi, glm::vec2(p) / p.w);
         }
     }
-    // A little more than the water: its ripples shift where it samples.
+    if (hi.x < lo.x || hi.y < lo.y) return {0, 0, 0, 0};
+    // A little more than the water, in clip units: its ripples shift where it samples.
     constexpr float kMargin = 0.05f;
-    lo = glm::max(lo - kMargin, glm::vec2(-1));
-    hi = glm::min(hi + kMargin, glm::vec2(1));
-    glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
-    if (half.x <= 0 || half.y <= 0) {
-        // Off the screen: nothing can show in it.
-        centre = glm::vec2(1e6f);
-        half = glm::vec2(1e-6f);
-    }
-    glm::mat4 crop(1);
-    crop[0][0] = 1 / half.x;
-    crop[1][1] = 1 / half.y;
-    crop[3][0] = -centre.x / half.x;
-    crop[3][1] = -centre.y / half.y;
-    return crop;
+    lo = glm::max(lo - kMargin, glm::vec2(-1)) * 0.5f + 0.5f;
+    hi = glm::min(hi + kMargin, glm::vec2(1)) * 0.5f + 0.5f;
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace
@@ -159,10 +167,9 @@ void MirrorReflection::LateUpdate() {
     glm::mat4 projection = source->projectionMatrix();
     CalculateObliqueMatrix(projection, clipPlane);
     reflectionCamera->setProjectionMatrix(projection);
-    // Only the part of the texture under the water on screen is ever sampled: what mirrors
-    // outside it need not be drawn.
-    reflectionCamera->setCullingMatrix(waterOnScreen(*water, *source) * projection *
-                                       reflectionCamera->worldToCameraMatrix());
+    // Only the part of the texture under the water on screen is ever sampled: the rest is
+    // neither drawn nor culled against.
+    reflectionCamera->setDrawnArea(waterOnScreen(*water, *source));
 
     reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     Transform& rt = reflectionCamera->gameObject()->transform();

@@ -278,6 +278,102 @@ TEST_F(MirrorReflectionTest, ReflectionCameraCullsWhatMirrorsOutsideTheWaterOnSc
     EXPECT_GT(std::abs(clip(refl->cullingMatrix(), beyond).y), 1);
 }
 
+TEST_F(MirrorReflectionTest, ReflectionCameraDrawsOnlyTheWaterOnScreenAndCullsWhatMirrorsElsewhere) {
+    // Points are on the water or on the ground beside it, all on the screen; each mirrors (in the
+    // plane the clip offset pushes up) to something that shows where the point is on screen.
+    struct Case {
+        const char* view;
+        glm::vec3 eye, euler;
+        glm::vec3 waterAt, waterScale;
+        std::vector<glm::vec3> water, beside;
+    } cases[] = {
+        {"a pool in front",
+         {0, 6, -12},
+         {30, 0, 0},
+         {0, 0, 0},
+         {4, 1, 4},
+         {{-1.9f, 0, -1.9f}, {1.9f, 0, 1.9f}, {0, 0, 0}},
+         {{6, 0, 0}, {0, 0, -6}, {0, 0, 8}}},
+        // A sea beyond the town that reaches round past the camera on its left: on screen it
+        // is a band at the top, though its corners behind the camera project anywhere.
+        {"a sea beyond the town",
+         {0, 10, 0},
+         {30, 20, 0},
+         {0, 0, 194},
+         {600, 1, 312},
+         {{0, 0, 100}, {60, 0, 60}, {-10, 0, 45}},
+         {{0, 0, 20}, {10, 0, 10}, {-8, 0, 25}}},
+    };
+    for (const Case& c : cases) {
+        Camera* cam = mainCamera(c.eye, c.euler);
+        MirrorReflection* m = water("Water", c.waterAt, glm::vec3(0), c.waterScale);
+        step();
+        Camera* refl = reflectionCamera(m);
+        ASSERT_NE(refl, nullptr) << c.view;
+        const glm::mat4 toScreen = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        auto viewPoint = [](const glm::mat4& m, glm::vec3 p) {
+            const glm::vec4 h = m * glm::vec4(p, 1);
+            return glm::vec2(h) / h.w * 0.5f + 0.5f;
+        };
+        auto mirrored = [&](glm::vec3 p) { return glm::vec3(p.x, 2 * (c.waterAt.y + 0.1f) - p.y, p.z); };
+        const Rect area = refl->drawnArea();
+        for (glm::vec3 p : c.water) {
+            const glm::vec2 s = viewPoint(toScreen, p);
+            ASSERT_TRUE(s.x > 0 && s.x < 1 && s.y > 0 && s.y < 1) << c.view << ": water at " << p.z << " on screen";
+            EXPECT_TRUE(area.contains(s)) << c.view << ": water at " << p.x << ", " << p.z;
+            const glm::vec2 culled = viewPoint(refl->cullingMatrix(), mirrored(p));
+            EXPECT_TRUE(culled.x > 0 && culled.x < 1 && culled.y > 0 && culled.y < 1)
+                << c.view << ": what mirrors into the water at " << p.x << ", " << p.z << " is drawn";
+        }
+        for (glm::vec3 p : c.beside) {
+            const glm::vec2 s = viewPoint(toScreen, p);
+            ASSERT_TRUE(s.x > 0 && s.x < 1 && s.y > 0 && s.y < 1) << c.view << ": ground at " << p.z << " on screen";
+            EXPECT_FALSE(area.contains(s)) << c.view << ": ground at " << p.x << ", " << p.z;
+            const glm::vec2 culled = viewPoint(refl->cullingMatrix(), mirrored(p));
+            EXPECT_FALSE(culled.x > 0 && culled.x < 1 && culled.y > 0 && culled.y < 1)
+                << c.view << ": what mirrors onto the ground at " << p.x << ", " << p.z << " is culled";
+        }
+        EXPECT_GT(area.w * area.h, 0.01f) << c.view;
+        EXPECT_LT(area.w * area.h, 0.9f) << c.view;
+        // Handed to the device with the camera.
+        step();
+        ASSERT_EQ(device_->cameras.size(), 2u);
+        EXPECT_FLOAT_EQ(device_->cameras[0].drawnArea.y, refl->drawnArea().y) << c.view;
+        EXPECT_FLOAT_EQ(device_->cameras[0].drawnArea.h, refl->drawnArea().h) << c.view;
+        EXPECT_FLOAT_EQ(device_->cameras[1].drawnArea.w * device_->cameras[1].drawnArea.h, 1) << c.view;
+        world().clear();
+        MirrorReflection::resetStatics();
+        device_ = test::RecordingDevice::install();
+    }
+}
+
+TEST_F(MirrorReflectionTest, WaterOffTheScreenLeavesItsCameraNothingToDraw) {
+    Camera* cam = mainCamera({0, 6, -12}, {30, 0, 0});
+    MirrorReflection* m = water("Pool", {0, 0, 0}, glm::vec3(0), {4, 1, 4});
+    GameObject* statue = world().createObject("Statue");
+    statue->transform().setPosition({0, 2, 0});
+    statue->AddComponent<MeshRenderer>();
+    step(2);
+    auto sentToTheMirror = [&] {
+        int n = 0;
+        for (const auto& mesh : device_->meshes) n += mesh.camera == 0;
+        return n;
+    };
+    ASSERT_EQ(device_->cameras.size(), 2u);
+    EXPECT_GT(sentToTheMirror(), 0);
+    // Turned away: the pool is behind the camera, then beside the view.
+    for (glm::vec3 euler : {glm::vec3(30, 180, 0), glm::vec3(10, 90, 0), glm::vec3(-60, 0, 0)}) {
+        cam->gameObject()->transform().setEulerAngles(euler);
+        step();
+        const Rect area = reflectionCamera(m)->drawnArea();
+        EXPECT_TRUE(area.w <= 0 || area.h <= 0)
+            << euler.y << ": " << area.x << ", " << area.y << " " << area.w << " x " << area.h;
+        ASSERT_EQ(device_->cameras.size(), 2u) << "it still renders, and from then on into the texture";
+        EXPECT_EQ(sentToTheMirror(), 0) << euler.y;
+        EXPECT_NE(device_->cameras[0].target, 0u);
+    }
+}
+
 TEST_F(MirrorReflectionTest, SharedTextureAndCameraAreMadeOnceAndDestroyedWhenAMirrorIsDisabled) {
     mainCamera({0, 3, -10}, {20, 0, 0});
     MirrorReflection* a = water("Sea", {0, 0, 0});
