@@ -49,13 +49,19 @@ glm::mat4 Camera::cullingMatrix() const {
     const glm::mat4 viewProjection = projectionMatrix() * worldToCameraMatrix();
     const Rect& a = drawnArea_;
     if (a.x <= 0 && a.y <= 0 && a.w >= 1 && a.h >= 1) return viewProjection;
-    // Maps the drawn area to the whole clip square; an empty area lies wholly outside it.
-    glm::mat4 crop(1);
     if (a.w <= 0 || a.h <= 0) {
-        crop[0][0] = crop[1][1] = 1e-6f;
-        crop[3][0] = crop[3][1] = 1e6f;
-        return crop * viewProjection;
+        // Nothing passes: its left and right sides face each other a world apart (no point has
+        // x >= -1.5e9 and x <= -2.5e9 at once, and x / w lands near -4 for all), its other
+        // sides hold nothing at all. A view merely pushed far aside would still let in what
+        // stands beside the eye.
+        glm::mat4 none(0);
+        none[0][0] = 1;
+        none[3][0] = 2e9f;
+        none[3][3] = -5e8f;
+        return none;
     }
+    // Maps the drawn area to the whole clip square.
+    glm::mat4 crop(1);
     crop[0][0] = 1 / a.w;
     crop[1][1] = 1 / a.h;
     crop[3][0] = (1 - 2 * a.x) / a.w - 1;

@@ -9,6 +9,7 @@
 #include "RecordingDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/math/Frustum.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -150,6 +151,40 @@ TEST_F(CameraTest, ExplicitMatricesWinOverTheTransformUntilReset) {
         glm::perspective(glm::radians(60.0f), 1280.0f / 800.0f, cam->nearClipPlane, cam->farClipPlane);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(device_->cameras[0].projection[i][j], want[i][j], 1e-5f);
+}
+
+TEST_F(CameraTest, TheDrawnAreaNarrowsWhatTheCameraCullsAgainst) {
+    // The camera at z = -10 looks along +z; spheres of half a metre ahead, to each side,
+    // beside the eye and behind it.
+    Camera* cam = camera("cam", {0, 0, -10});
+    const glm::vec3 ahead(0, 0, 0), left(-4, 0, 0), right(4, 0, 0), besideTheEye(20, 0, -9.5f), behind(0, 0, -20);
+    struct Case {
+        const char* what;
+        Rect area;
+        std::vector<glm::vec3> kept, culled;
+    } cases[] = {
+        {"all of the view", {0, 0, 1, 1}, {ahead, left, right}, {besideTheEye, behind}},
+        {"its left half", {0, 0, 0.5f, 1}, {ahead, left}, {right, besideTheEye, behind}},
+        {"a corner", {0.9f, 0.9f, 0.1f, 0.1f}, {}, {ahead, left, right, besideTheEye, behind}},
+        {"nothing", {0.5f, 0.5f, 0, 0}, {}, {ahead, left, right, besideTheEye, behind}},
+    };
+    for (const Case& c : cases) {
+        cam->setDrawnArea(c.area);
+        const Frustum frustum(cam->cullingMatrix());
+        for (glm::vec3 p : c.kept) EXPECT_TRUE(frustum.intersectsSphere(p, 0.5f)) << c.what << ": " << p.x;
+        for (glm::vec3 p : c.culled) EXPECT_FALSE(frustum.intersectsSphere(p, 0.5f)) << c.what << ": " << p.x;
+        // Even a sphere as big as a town stays out of an empty area.
+        if (c.area.w <= 0) {
+            EXPECT_FALSE(frustum.intersectsSphere(besideTheEye, 200)) << c.what;
+        }
+    }
+    // Outside the view's bounds the area is cut to them.
+    cam->setDrawnArea({-0.5f, 0.5f, 1, 2});
+    EXPECT_FLOAT_EQ(cam->drawnArea().x, 0);
+    EXPECT_FLOAT_EQ(cam->drawnArea().w, 0.5f);
+    EXPECT_FLOAT_EQ(cam->drawnArea().h, 0.5f);
+    cam->ResetDrawnArea();
+    EXPECT_FLOAT_EQ(cam->drawnArea().w * cam->drawnArea().h, 1);
 }
 
 TEST_F(CameraTest, ScaledCameraObjectDoesNotStretchTheView) {
