@@ -1,6 +1,7 @@
 // The people of level 1 while the camera sweeps the town: out of every camera's view their
 // clips run on without their parts being written, and whoever a camera shows stands in the
 // pose they would have if every pose were written each frame.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -121,8 +122,13 @@ TEST_F(OffscreenPosesTest, PeopleOutOfViewKeepTheirClocksAndComeIntoViewInTheirR
             if (now.inView) {
                 EXPECT_TRUE(samePose(now, reference)) << path << " is drawn in another pose at frame " << f;
                 if (f >= 30 && !culled[f - 1].at(path).inView) {
-                    bool longAway = true;
-                    for (size_t back = f - 30; back < f; ++back) longAway = longAway && culled[back].at(path).far;
+                    // Out of sight for half a second, then drawing near for a moment before
+                    // it shows (a turning camera brings people in across its edge).
+                    size_t last = f - 1;
+                    while (last > 0 && f - last < 60 && !culled[last].at(path).far) --last;
+                    bool longAway = last >= 29;
+                    for (size_t back = last - std::min<size_t>(last, 29); longAway && back <= last; ++back)
+                        longAway = culled[back].at(path).far;
                     comebacks += longAway;
                 }
             }
