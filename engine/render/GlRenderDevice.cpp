@@ -1165,8 +1165,16 @@ void GlRenderDevice::endCamera() {
 
 // ---- overlay ---------------------------------------------------------------------------
 
+// Pictures and texts parked beside the screen (pages waiting to slide in) would cost the
+// rasteriser their vertices and nothing else.
+bool GlRenderDevice::besideFrame(float x0, float y0, float x1, float y1) const {
+    return std::max(x0, x1) <= 0 || std::min(x0, x1) >= static_cast<float>(frameSize_.x) || std::max(y0, y1) <= 0 ||
+           std::min(y0, y1) >= static_cast<float>(frameSize_.y);
+}
+
 void GlRenderDevice::drawScreenQuad(const Rect& r, TextureId texture, const glm::vec4& colour, const Rect& uv) {
     Impl& d = *impl_;
+    if (besideFrame(r.x, r.y, r.x + r.w, r.y + r.h)) return;
     glm::u8vec4 c = bytes(colour);
     SpriteVertex corners[4] = {
         {{r.x, r.y, 0}, {uv.x, uv.y}, c},
@@ -1228,6 +1236,7 @@ void GlRenderDevice::drawText(std::string_view utf8, glm::vec2 pos, float pixelS
             float x1 = left + offset.x + penX + glyph.offsetMax.x * k;
             float yTop = top + offset.y - (penY + glyph.offsetMin.y * k);
             float yBottom = top + offset.y - (penY + glyph.offsetMax.y * k);
+            if (besideFrame(x0, yBottom, x1, yTop)) continue;
             float s0 = glyph.atlasMin.x * invW, s1 = glyph.atlasMax.x * invW;
             float tTop = 1.0f - glyph.atlasMin.y * invH, tBottom = 1.0f - glyph.atlasMax.y * invH;
             SpriteVertex corners[4] = {

@@ -49,6 +49,7 @@ public:
 private:
     GlRenderDevice();
     void clearScreenIfNeeded(bool coveredByCamera);
+    bool besideFrame(float x0, float y0, float x1, float y1) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     // Where the frame goes in the window (a letter-boxed screen is a band of it).

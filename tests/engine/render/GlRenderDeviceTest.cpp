@@ -509,6 +509,27 @@ TEST_F(GlRenderDeviceTest, ColoursChangingOverATriangleAreLitWhereTheyAre) {
     EXPECT_EQ(middle.r, middle.b);
 }
 
+// Screen pictures and texts parked beside the screen (pages waiting to slide in) are not
+// drawn at all; one that reaches into the screen is drawn, and shows where it reaches.
+TEST_F(GlRenderDeviceTest, OverlayBesideTheScreenIsNotDrawn) {
+    glm::ivec2 px = window_->drawableSize();
+    const float w = static_cast<float>(px.x), h = static_cast<float>(px.y);
+    device_->beginFrame(px.x, px.y);
+    device_->drawScreenQuad({0, 0, w, h}, 0, kBlue);
+    const Rect beside[] = {{-w, 0, w, h}, {w, 0, 40, 40}, {0, h, 40, 40}, {0, -40, 40, 40}, {w + 10, h + 10, 5, 5}};
+    for (const Rect& r : beside) device_->drawScreenQuad(r, 0, kRed);
+    device_->drawText("OFF", {-200, h / 2}, 20, {1, 1, 1, 1});
+    device_->drawText("OFF", {w / 2, h + 200}, 20, {1, 1, 1, 1}, TextAnchor::MiddleCenter, false,
+                      {1, {0, 0, 0, 1}, {2, -2}, {0, 0, 0, 1}});
+    device_->drawScreenQuad({w - 8, 0, 16, h}, 0, kRed);  // half of it on the screen
+    Image shot = finish();
+    EXPECT_EQ(device_->stats().overlayQuads, 2);
+    EXPECT_EQ(device_->stats().drawCalls, 1);
+    EXPECT_TRUE(near(shot.at(px.x - 2, px.y / 2), kRed));
+    EXPECT_TRUE(near(shot.at(px.x - 12, px.y / 2), kBlue));
+    EXPECT_TRUE(near(shot.at(2, 2), kBlue));
+}
+
 // Meshes drawn alike (one mesh, one texture, one culling) go to the GPU as one draw of
 // instances; each still stands where its own matrix puts it, in its own colour, and one
 // that moves between frames (a prop that was hit) is drawn where it went.
