@@ -102,6 +102,7 @@ struct TargetSlot {
     GLuint fbo = 0, depth = 0;
     TextureId colour = 0;
     glm::ivec2 size{0};
+    bool upsideDown = false;  // a backdrop picture: drawn with its rows in the window's order
 };
 
 // Material uniforms in one block so "same as the last draw" is a memcmp.
@@ -187,6 +188,9 @@ struct GlRenderDevice::Impl {
     bool drawsNothing = false;   // an empty drawn area: the camera touches no pixel
     bool backdropShown = false;  // the view holds a backdrop picture: no sky behind it
     bool backdropsFail = false;
+    bool stencilCopyFails = false;  // the window's depth takes the picture's depth alone
+    GLbitfield pendingClear = 0;    // the camera's clear, made before its first draw
+    std::vector<glm::ivec4> depthCopies;
     glm::mat4 viewProj{1};
     glm::vec3 cameraPos{0};
     unsigned cameraSerial = 0;
@@ -300,6 +304,22 @@ struct GlRenderDevice::Impl {
         Log::error("Mesh shader (" + key.defines() + ") did not build: " + why);
         if (error) *error = why;
         return nullptr;
+    }
+
+    // The camera's clear waits for its first draw: a backdrop picture may cover it instead.
+    void flushClear() {
+        if (!pendingClear) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, cameraFbo);
+        if (!scissored) {  // else the drawn area's scissor is on
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(cameraRect.x, cameraRect.y, cameraRect.z, cameraRect.w);
+        }
+        setDepth(true, true);
+        const glm::vec4& c = camera.clearColour;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(pendingClear);
+        if (!scissored) glDisable(GL_SCISSOR_TEST);
+        pendingClear = 0;
     }
 
     TextureSlot* texture(TextureId id) {
@@ -764,7 +784,6 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     d.inCamera = true;
     d.camera = camera;
     d.camera.lightCount = std::clamp(camera.lightCount, 0, CameraDesc::kMaxLights);
-    d.viewProj = camera.projection * camera.worldToCamera;
     d.cameraPos = glm::vec3(glm::inverse(camera.worldToCamera)[3]);
     ++d.cameraSerial;
     ++stats_.cameras;
@@ -798,6 +817,10 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
         fbo = t.fbo;
         size = t.size;
         d.targetColour = d.textureName(t.colour);
+        if (t.upsideDown) {
+            d.camera.projection = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * camera.projection;
+            d.camera.invertCulling = !camera.invertCulling;
+        }
     } else {
         d.camera.target = 0;
         const Rect& v = camera.viewport;
@@ -807,6 +830,7 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
         clearScreenIfNeeded(full &&
                             (camera.clearMode == ClearMode::Skybox || camera.clearMode == ClearMode::SolidColor));
     }
+    d.viewProj = d.camera.projection * d.camera.worldToCamera;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     d.cameraFbo = fbo;
     d.backdropShown = false;
@@ -828,6 +852,7 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
     d.drawnRect = {x + ax0, y + ay0, ax1 - ax0, ay1 - ay0};
     d.drawsNothing = a.w <= 0 || a.h <= 0 || d.drawnRect.z <= 0 || d.drawnRect.w <= 0;
     d.scissored = !d.drawsNothing && d.drawnRect != d.cameraRect;
+    d.pendingClear = 0;
     if (d.drawsNothing) return;
     if (d.scissored) {
         glEnable(GL_SCISSOR_TEST);
@@ -847,17 +872,7 @@ void GlRenderDevice::beginCamera(const CameraDesc& camera) {
         case ClearMode::Nothing:
             break;
     }
-    if (clear) {
-        if (!d.scissored) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, w, h);
-        }
-        d.setDepth(true, true);
-        const glm::vec4& c = camera.clearColour;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(clear);
-        if (!d.scissored) glDisable(GL_SCISSOR_TEST);
-    }
+    d.pendingClear = clear;
 }
 
 void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) {
@@ -933,9 +948,15 @@ RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
     Impl& d = *impl_;
     const RenderTargetId id = createRenderTarget(width, height);
     if (!id) return 0;
-    // Depth is copied into the window's framebuffer, which keeps depth and stencil together:
-    // a copy needs the same format on both sides.
+    // The picture is copied into the window's framebuffer every frame. A driver copies memory
+    // instead of drawing a textured quad only when nothing needs converting: the window's own
+    // pixel layout (blue first), its depth and stencil kept together, its rows top down (the
+    // picture is drawn upside down and read back from the top, see beginCamera) and, for
+    // colour, no filtering.
     TargetSlot& t = d.targets[id - 1];
+    t.upsideDown = true;
+    d.bindTexture(0, d.textureName(t.colour));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -950,7 +971,7 @@ RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
     return id;
 }
 
-bool GlRenderDevice::drawBackdrop(RenderTargetId source, const Rect& depthArea) {
+bool GlRenderDevice::drawBackdrop(RenderTargetId source, std::span<const Rect> depthAreas) {
     Impl& d = *impl_;
     if (!d.inCamera || d.backdropsFail || source == 0 || source > d.targets.size() || !d.targets[source - 1].fbo ||
         source == d.camera.target)
@@ -959,26 +980,60 @@ bool GlRenderDevice::drawBackdrop(RenderTargetId source, const Rect& depthArea) 
     while (glGetError() != GL_NO_ERROR) {
     }
     const glm::ivec4& r = d.cameraRect;
+    const bool sameSize = t.size == glm::ivec2(r.z, r.w);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.cameraFbo);
-    glBlitFramebuffer(0, 0, t.size.x, t.size.y, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    if (depthArea.w > 0 && depthArea.h > 0) {
-        // Whole pixels of the picture, and where they land in the view.
-        const int x0 = std::max(0, static_cast<int>(std::floor(depthArea.x * t.size.x)) - 1);
-        const int y0 = std::max(0, static_cast<int>(std::floor(depthArea.y * t.size.y)) - 1);
-        const int x1 = std::min(t.size.x, static_cast<int>(std::ceil((depthArea.x + depthArea.w) * t.size.x)) + 1);
-        const int y1 = std::min(t.size.y, static_cast<int>(std::ceil((depthArea.y + depthArea.h) * t.size.y)) + 1);
-        auto toX = [&](int x) { return r.x + static_cast<int>(std::lround(static_cast<double>(x) * r.z / t.size.x)); };
-        auto toY = [&](int y) { return r.y + static_cast<int>(std::lround(static_cast<double>(y) * r.w / t.size.y)); };
-        glBlitFramebuffer(x0, y0, x1, y1, toX(x0), toY(y0), toX(x1), toY(y1), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The picture's rows lie upside down (see createBackdropTarget): a source edge at height
+    // y of the view is the picture's edge size.y - y.
+    const int height = t.size.y;
+    glBlitFramebuffer(0, height, t.size.x, 0, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    bool copied = glGetError() == GL_NO_ERROR;
+
+    // Whole pixels of the picture around each area, merged where they overlap.
+    std::vector<glm::ivec4>& copies = d.depthCopies;  // x0, y0, x1, y1
+    copies.clear();
+    for (const Rect& a : depthAreas) {
+        if (a.w <= 0 || a.h <= 0) continue;
+        glm::ivec4 c(std::max(0, static_cast<int>(std::floor(a.x * t.size.x)) - 1),
+                     std::max(0, static_cast<int>(std::floor(a.y * t.size.y)) - 1),
+                     std::min(t.size.x, static_cast<int>(std::ceil((a.x + a.w) * t.size.x)) + 1),
+                     std::min(t.size.y, static_cast<int>(std::ceil((a.y + a.h) * t.size.y)) + 1));
+        if (c.x >= c.z || c.y >= c.w) continue;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = 0; k < copies.size(); ++k) {
+                const glm::ivec4& o = copies[k];
+                if (o.x >= c.z || c.x >= o.z || o.y >= c.w || c.y >= o.w) continue;
+                c = glm::ivec4(std::min(c.x, o.x), std::min(c.y, o.y), std::max(c.z, o.z), std::max(c.w, o.w));
+                copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(k));
+                merged = true;
+                break;
+            }
+        }
+        copies.push_back(c);
     }
+    auto toX = [&](int x) { return r.x + static_cast<int>(std::lround(static_cast<double>(x) * r.z / t.size.x)); };
+    auto toY = [&](int y) { return r.y + static_cast<int>(std::lround(static_cast<double>(y) * r.w / height)); };
+    auto copyDepth = [&](GLbitfield mask) {
+        for (const glm::ivec4& c : copies)
+            glBlitFramebuffer(c.x, height - c.y, c.z, height - c.w, toX(c.x), toY(c.y), toX(c.z), toY(c.w), mask,
+                              GL_NEAREST);
+        return glGetError() == GL_NO_ERROR;
+    };
+    // Stencil travels along only so that the copy is a plain one; nothing reads it.
+    const bool withStencil = copied && sameSize && !d.stencilCopyFails;
+    if (withStencil && !copyDepth(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) d.stencilCopyFails = true;
+    if (copied && (!withStencil || d.stencilCopyFails)) copied = copyDepth(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, d.cameraFbo);
-    if (glGetError() != GL_NO_ERROR) {
+    if (!copied || glGetError() != GL_NO_ERROR) {
         // The window's depth buffer is not one a picture's depth can be copied into.
         d.backdropsFail = true;
         Log::warning("Backdrop pictures cannot be shown here; menus draw their scenery every frame");
         return false;
     }
+    // Colour is all the picture's, and depth is needed only where things are drawn over it.
+    d.pendingClear = 0;
     d.backdropShown = true;
     return true;
 }
@@ -1012,6 +1067,7 @@ void GlRenderDevice::drawParticles(std::span<const Particle> particles, TextureI
 void GlRenderDevice::endCamera() {
     Impl& d = *impl_;
     if (!d.inCamera) return;
+    d.flushClear();
     d.inCamera = false;
     if (d.drawsNothing) {
         if (d.camera.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -34,7 +34,7 @@ public:
     void drawParticles(std::span<const Particle> particles, TextureId texture, bool additive) override;
     void endCamera() override;
     RenderTargetId createBackdropTarget(int width, int height) override;
-    bool drawBackdrop(RenderTargetId source, const Rect& depthArea) override;
+    bool drawBackdrop(RenderTargetId source, std::span<const Rect> depthAreas) override;
     void drawScreenQuad(const Rect& pixels, TextureId texture, const glm::vec4& colour,
                         const Rect& uv = {0, 0, 1, 1}) override;
     void drawText(std::string_view utf8, glm::vec2 pixelPos, float pixelSize, const glm::vec4& colour,

@@ -61,10 +61,11 @@ public:
     // camera's view by drawBackdrop. The plain render target where a device has nothing better.
     virtual RenderTargetId createBackdropTarget(int width, int height) { return createRenderTarget(width, height); }
     // Between beginCamera and the camera's meshes: fills the camera's view with the picture's
-    // colour (scaled to fit), in place of the camera's sky, and its depth within `depthArea`
-    // (normalised in the view; where what is drawn over it can land). False when the device
-    // cannot, and the caller draws the scenery itself.
-    virtual bool drawBackdrop(RenderTargetId /*source*/, const Rect& /*depthArea*/) { return false; }
+    // colour (scaled to fit), in place of the camera's clear and sky, and its depth within
+    // `depthAreas` (normalised in the view): everything the camera draws over it must land
+    // there, for depth elsewhere is left as it was. False when the device cannot, and the
+    // caller draws the scenery itself.
+    virtual bool drawBackdrop(RenderTargetId /*source*/, std::span<const Rect> /*depthAreas*/) { return false; }
 
     // Overlay, in pixels from the bottom-left of the screen; uv (0, 0) is the texture's
     // bottom-left. Texture 0 is plain white.

@@ -414,22 +414,25 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         ++backdropsDrawn_;
     }
     device_->beginCamera(d);
-    if (device_->drawBackdrop(pic.target, liveArea(d, mask))) return Shown::Picture;
+    findLiveAreas(d, mask);
+    if (device_->drawBackdrop(pic.target, liveAreas_)) return Shown::Picture;
     // The device cannot show pictures: the camera draws its scenery every frame.
     pic.unsupported = true;
     return Shown::Begun;
 }
 
-Rect RenderSystem::liveArea(const CameraDesc& d, int mask) {
-    // Where what is drawn live over the picture can land: only there does it need the
-    // picture's depth.
+void RenderSystem::findLiveAreas(const CameraDesc& d, int mask) {
+    // Only there does what is drawn live need the picture's depth: the less of it is copied,
+    // the cheaper the frame.
+    liveAreas_.clear();
     const glm::mat4 viewProj = d.projection * d.worldToCamera;
+    const Frustum frustum(viewProj);
     glm::vec2 lo(1e9f), hi(-1e9f);
+    bool everywhere = false;
     auto cover = [&](const glm::vec3& centre, float radius) {
         const glm::vec4 v = d.worldToCamera * glm::vec4(centre, 1);
         if (-v.z - radius < 0.05f) {  // reaches the camera's plane: anywhere
-            lo = glm::vec2(0);
-            hi = glm::vec2(1);
+            everywhere = true;
             return;
         }
         const glm::vec4 c = viewProj * glm::vec4(centre, 1);
@@ -439,26 +442,39 @@ Rect RenderSystem::liveArea(const CameraDesc& d, int mask) {
         lo = glm::min(lo, (ndc - spread) * 0.5f + 0.5f);
         hi = glm::max(hi, (ndc + spread) * 0.5f + 0.5f);
     };
+    auto close = [&] {
+        lo = glm::clamp(lo, glm::vec2(0), glm::vec2(1));
+        hi = glm::clamp(hi, glm::vec2(0), glm::vec2(1));
+        if (hi.x > lo.x && hi.y > lo.y) liveAreas_.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        lo = glm::vec2(1e9f);
+        hi = glm::vec2(-1e9f);
+    };
     for (const SceneLists::Layered& e : lists_->meshes) {
         if (!inMask(mask, e.layer)) continue;
         auto& r = static_cast<MeshRenderer&>(*e.component);
         if (inPicture(r)) continue;
         resolve(r);
         if (!r.meshId_) continue;
-        if (r.localSphere_.w < 0) return {0, 0, 1, 1};
+        if (r.localSphere_.w < 0) {
+            everywhere = true;
+            break;
+        }
         const glm::mat4& model = r.gameObject()->transform().localToWorld();
         const float scale = std::max(
             {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-        cover(glm::vec3(model * glm::vec4(glm::vec3(r.localSphere_), 1)), r.localSphere_.w * scale);
+        const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
+        if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;  // not drawn
+        cover(centre, r.localSphere_.w * scale);
+        if (everywhere) break;
+        close();
     }
     for (const SceneLists::Layered& e : lists_->particles) {
+        if (everywhere) break;
         if (!inMask(mask, e.layer)) continue;
         for (const Particle& p : static_cast<ParticleSystem&>(*e.component).particles()) cover(p.position, p.size);
+        close();
     }
-    lo = glm::clamp(lo, glm::vec2(0), glm::vec2(1));
-    hi = glm::clamp(hi, glm::vec2(0), glm::vec2(1));
-    if (hi.x <= lo.x || hi.y <= lo.y) return {0, 0, 0, 0};
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    if (everywhere) liveAreas_.assign(1, Rect{0, 0, 1, 1});
 }
 
 void RenderSystem::resolve(MeshRenderer& r) {

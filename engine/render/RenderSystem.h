@@ -95,7 +95,9 @@ private:
     // it is out of date). No: nothing begun; Begun: begun without a picture.
     enum class Shown { No, Begun, Picture };
     Shown showBackdrop(Camera& cam, const CameraDesc& d, int mask);
-    Rect liveArea(const CameraDesc& d, int mask);
+    // Where what is drawn live over the picture can land, one area per thing (a mesh, a
+    // particle system's particles), into liveAreas_.
+    void findLiveAreas(const CameraDesc& d, int mask);
     const Backdrop* backdropOf(const GameObject* o) const;
     bool inPicture(const MeshRenderer& r) const;
     void dropBackdropPictures();
@@ -125,6 +127,7 @@ private:
     std::vector<Backdrop*> backdrops_;
     std::unordered_map<const Camera*, BackdropPicture> pictures_;
     int backdropsDrawn_ = 0;
+    std::vector<Rect> liveAreas_;
     bool frameOpen_ = false;
     unsigned sceneEpoch_ = 1;
     int framesToRelease_ = 0;  // frames until what the new scene did not draw is freed

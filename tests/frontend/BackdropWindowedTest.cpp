@@ -101,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(Menus, BackdropScreens,
                          ::testing::Values(Screen{"Menu", "Town"}, Screen{"CrocSelection", "Showroom"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// What is drawn live over the picture is hidden by the scenery in front of it and hides what
+// lies behind, wherever it stands, also far from the other live things (the fountain).
+TEST_F(BackdropWindowedTest, LiveThingsApartFromEachOtherAreHiddenByTheSceneryAsWhenDrawnLive) {
+    Backdrop* backdrop = openStill("Menu", "Town");
+    ASSERT_NE(backdrop, nullptr);
+    Transform& dino = World::current().findPath("MenuDino")->transform();
+    Transform& camera = World::current().findPath("Main Camera")->transform();
+    struct Place {
+        const char* what;
+        glm::vec3 position;
+    };
+    const Place places[] = {
+        {"where it stands", dino.position()},
+        {"behind a parked car", {9, 0, 9}},
+        {"behind the red car by the left edge", {-15, 0, 8.5f}},
+        {"between two houses at the back", {7, 0, 28}},
+    };
+    for (const Place& place : places) {
+        dino.setPosition(place.position);
+        backdrop->setEnabled(false);
+        const Image live = frame();
+        // Depth the picture does not give is left from before: from a view elsewhere.
+        const glm::vec3 post = camera.position();
+        camera.setPosition(post + glm::vec3(4, -6, 10));
+        frame();
+        camera.setPosition(post);
+        backdrop->setEnabled(true);
+        for (int i = 0; i < 12; ++i) frame();  // the picture, drawn anew, comes to the screen's size
+        const Image pictured = frame();
+        EXPECT_LT(shareDiffering(pictured, live), 0.001) << place.what;
+    }
+}
+
 TEST_F(BackdropWindowedTest, ThePictureIsDrawnAgainOnlyWhenTheViewOrTheSceneryChanges) {
     Backdrop* backdrop = openStill("Menu", "Town");
     ASSERT_NE(backdrop, nullptr);
