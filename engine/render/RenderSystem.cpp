@@ -393,18 +393,24 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         pictureView.viewport = {0, 0, 1, 1};
         device_->beginCamera(pictureView);
         const Frustum frustum(d.projection * d.worldToCamera);
+        // Round things come as coarse as their size on screen allows, as when drawn live.
+        const float focal = d.projection[1][1] * static_cast<float>(full.y) * 0.5f;
         for (const SceneLists::Layered& e : lists_->meshes) {
             if (!inMask(mask, e.layer)) continue;
             auto& r = static_cast<MeshRenderer&>(*e.component);
             if (!inPicture(r) || !r.meshId_) continue;
             const glm::mat4& model = r.gameObject()->transform().localToWorld();
+            MeshId mesh = r.meshId_;
             if (r.localSphere_.w >= 0) {
                 const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
                 const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                               glm::length(glm::vec3(model[2]))});
-                if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+                const float radius = r.localSphere_.w * scale;
+                if (!frustum.intersectsSphere(centre, radius)) continue;
+                const float away = glm::length(centre - eye) - radius;
+                mesh = coarserMesh(r, away > 0.01f ? radius * focal / away : 1e9f);
             }
-            device_->drawMesh(r.meshId_, model, r.materialForDraw(r.textureId_));
+            device_->drawMesh(mesh, model, r.materialForDraw(r.textureId_));
         }
         device_->endCamera();
         pic.drawn = true;
