@@ -12,6 +12,8 @@ void AudioSystem::endFrame() {
 }
 
 void AudioSystem::sceneLoaded() {
+    // A scene left at the end of its first frame lets go of what the one before it left.
+    if (framesToRelease_ == 1) Audio::bank().releaseUnused();
     Audio::bank().startScene();
     // The load ends this frame; the next one is the new scene's first.
     framesToRelease_ = 2;

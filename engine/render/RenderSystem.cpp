@@ -540,6 +540,10 @@ void RenderSystem::endGui() { drawOverlayAndFinish(); }
 // ---------------------------------------------------------------- scene changes
 
 void RenderSystem::sceneLoaded() {
+    // The scene going is left at the end of its first frame, when what the scene before it
+    // left was due to go (a loading screen opens its level at once): it goes now, before the
+    // new scene asks for its own.
+    if (framesToRelease_ == 1) releaseUnused();
     ++sceneEpoch_;
     ++serial_;        // every renderer resolves again in the first frame, saying what it uses
     coarse_.clear();  // and so does every coarser form of a round mesh

@@ -137,6 +137,29 @@ TEST_F(SceneReleaseTest, ALevelLeftForTheMenuLeavesNothingOfItselfBehind) {
     EXPECT_EQ(level2.pictureImages, 0u);
 }
 
+// The loading screen hands over to the level at the end of its first frame: what the menu
+// left that the loading screen did not ask for is gone by then, before the level asks for
+// its own, and the level still draws with live resources.
+TEST_F(SceneReleaseTest, ASceneLeftAtTheEndOfItsFirstFrameLetsGoOfWhatTheOneBeforeLeft) {
+    play("Menu");
+    const std::set<TextureId> menuTextures = device_->textures;
+    ASSERT_FALSE(menuTextures.empty());
+    world().requestLoad("Loading");
+    step(1);
+    ASSERT_EQ(world().sceneName(), "Loading");
+    step(1);
+    ASSERT_EQ(world().sceneName(), "level1") << "the loading screen opens the level at the end of its first frame";
+    std::set<TextureId> menuLeft;
+    for (TextureId t : device_->textures)
+        if (menuTextures.count(t)) menuLeft.insert(t);
+    menuLeft.erase(PictureLibrary::particleTexture());  // every scene's particles share it
+    EXPECT_TRUE(menuLeft.empty()) << menuLeft.size() << " of the menu's " << menuTextures.size()
+                                  << " textures are still held when the level starts";
+    step(4);
+    EXPECT_EQ(device_->deadUses, 0);
+    EXPECT_EQ(held(), playFresh({"Menu", "level1"}));
+}
+
 TEST_F(SceneReleaseTest, AScenePlayedAgainHoldsAndDrawsWhatItDidTheFirstTime) {
     play("Menu");
     const Held first = play("level1");
