@@ -369,12 +369,15 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
     // While the view or the scenery moves the picture is drawn small; once all has stood still
     // a moment it is drawn once more at the screen's own size, and kept. A sharp picture stays
     // sharp through the last creeping of a camera easing to its stop, so it never flickers
-    // between the two.
+    // between the two. The first picture is drawn sharp: the screen's first frame would
+    // otherwise wait for the driver to make its program for stretching a small picture, which
+    // costs far more than drawing the scenery at full size once (and a view that stands still
+    // from the start keeps it).
     constexpr int kSettleFrames = 8;
     const glm::ivec2 full(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width))),
                           std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height))));
     const bool creeping = f.h == pic.fingerprint && drift <= 10 * first->tolerance;
-    const bool sharp = pic.stillFrames >= kSettleFrames || (pic.size == full && creeping);
+    const bool sharp = !pic.drawn || pic.stillFrames >= kSettleFrames || (pic.size == full && creeping);
     const float share = sharp ? 1.0f : std::clamp(first->resolution, 0.25f, 1.0f);
     const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width * share))),
                           std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height * share))));

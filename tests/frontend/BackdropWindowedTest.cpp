@@ -134,6 +134,21 @@ TEST_F(BackdropWindowedTest, LiveThingsApartFromEachOtherAreHiddenByTheSceneryAs
     }
 }
 
+// A screen's first frame already shows its scenery as sharp as drawn live: the first picture
+// is drawn at the screen's size.
+TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
+    World& w = World::current();
+    auto firstFrame = [&](bool pictured) {
+        EXPECT_TRUE(w.loadSceneNow("Menu"));
+        Time::timeScale = 0;  // both first frames show the same moment
+        w.findPath("Town")->GetComponent<Backdrop>()->setEnabled(pictured);
+        return frame();
+    };
+    const Image pictured = firstFrame(true);
+    const Image live = firstFrame(false);
+    EXPECT_LT(shareDiffering(pictured, live), 0.001);
+}
+
 TEST_F(BackdropWindowedTest, ThePictureIsDrawnAgainOnlyWhenTheViewOrTheSceneryChanges) {
     Backdrop* backdrop = openStill("Menu", "Town");
     ASSERT_NE(backdrop, nullptr);
