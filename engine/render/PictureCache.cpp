@@ -1,5 +1,6 @@
 #include "engine/render/PictureCache.h"
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -157,65 +158,86 @@ uint64_t fnv1a(const char* data, size_t size, uint64_t h = 1469598103934665603ul
 }
 
 // Catches damage, eight bytes at a step in four independent lanes: a start reads megabytes of
-// pictures, and a byte at a time would cost it milliseconds.
-uint64_t checksum(const char* data, size_t size) {
-    constexpr uint64_t kPrime = 1099511628211ull;
-    uint64_t lanes[4] = {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
-    size_t at = 0;
-    for (; size - at >= 32; at += 32)
+// pictures, and a byte at a time would cost it milliseconds. Fed in pieces or whole, the same
+// bytes give the same sum.
+class Checksum {
+public:
+    void add(const char* data, size_t size) {
+        total_ += size;
+        if (carried_ > 0) {
+            const size_t take = std::min(size, sizeof carry_ - carried_);
+            std::memcpy(carry_ + carried_, data, take);
+            carried_ += take;
+            data += take;
+            size -= take;
+            if (carried_ < sizeof carry_) return;
+            block(carry_);
+            carried_ = 0;
+        }
+        for (; size >= sizeof carry_; data += sizeof carry_, size -= sizeof carry_) block(data);
+        std::memcpy(carry_, data, size);
+        carried_ = size;
+    }
+    uint64_t sum() const {
+        uint64_t h = fnv1a(carry_, carried_);
+        for (uint64_t lane : lanes_) h = fnv1a(reinterpret_cast<const char*>(&lane), sizeof lane, h);
+        return fnv1a(reinterpret_cast<const char*>(&total_), sizeof total_, h);
+    }
+
+private:
+    void block(const char* data) {
+        constexpr uint64_t kPrime = 1099511628211ull;
         for (int k = 0; k < 4; ++k) {
             uint64_t word = 0;
-            std::memcpy(&word, data + at + 8 * k, 8);
-            const uint64_t x = (lanes[k] ^ word) * kPrime;
-            lanes[k] = x << 31 | x >> 33;
+            std::memcpy(&word, data + 8 * k, 8);
+            const uint64_t x = (lanes_[k] ^ word) * kPrime;
+            lanes_[k] = x << 31 | x >> 33;
         }
-    uint64_t h = fnv1a(data + at, size - at);
-    for (uint64_t lane : lanes) h = fnv1a(reinterpret_cast<const char*>(&lane), sizeof lane, h);
-    return fnv1a(reinterpret_cast<const char*>(&size), sizeof size, h);
-}
+    }
+    uint64_t lanes_[4] = {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
+    char carry_[32] = {};
+    size_t carried_ = 0;
+    size_t total_ = 0;
+};
 
 void put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
-bool get32(const std::string& in, size_t& at, uint32_t& v) {
-    if (in.size() - at < 4) return false;
-    std::memcpy(&v, in.data() + at, 4);
-    at += 4;
-    return true;
-}
-
-// False for anything but a file of a size a picture's file can have: a folder where the file
-// belongs opens like a file but has no size to read.
-bool readWhole(const std::string& path, std::string& out) {
-    constexpr uintmax_t kLargest = sizeof kMagic + 4 + kMaxKey + 8 + uintmax_t{kMaxSide} * kMaxSide * 4 + 8;
+// Whether the file is a whole, undamaged picture for `key`; fills `out` when it is, reading the
+// pixels straight into the picture. Only a file of a size a picture's file can have is read: a
+// folder where the file belongs opens like a file, but has no size to read.
+bool readPicture(const std::string& path, const std::string& key, Image& out) {
+    constexpr size_t kHead = sizeof kMagic + 4;
+    constexpr uintmax_t kLargest = kHead + kMaxKey + 8 + uintmax_t{kMaxSide} * kMaxSide * 4 + 8;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+    if (!fs::is_regular_file(path, ec) || key.size() > kMaxKey) return false;
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kLargest) return false;
+    if (ec || size > kLargest || size < kHead + key.size() + 8 + 8) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(size))) && in.peek() == EOF;
-}
-
-// Whether `bytes` is a whole, undamaged file for `key`; fills `out` when it is.
-bool decode(const std::string& bytes, const std::string& key, Image& out) {
-    if (bytes.size() < sizeof kMagic + 8 + 8 + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
-    const size_t body = bytes.size() - 8;
-    uint64_t stored = 0;
-    std::memcpy(&stored, bytes.data() + body, 8);
-    if (checksum(bytes.data(), body) != stored) return false;
-    size_t at = sizeof kMagic;
+    std::string head(kHead + key.size() + 8, '\0');
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return false;
     uint32_t keyLength = 0, w = 0, h = 0;
-    if (!get32(bytes, at, keyLength) || keyLength > kMaxKey || body - at < keyLength) return false;
-    if (bytes.compare(at, keyLength, key) != 0 || keyLength != key.size()) return false;
-    at += keyLength;
-    if (!get32(bytes, at, w) || !get32(bytes, at, h)) return false;
+    std::memcpy(&keyLength, head.data() + sizeof kMagic, 4);
+    if (std::memcmp(head.data(), kMagic, sizeof kMagic) != 0 || keyLength != key.size() ||
+        head.compare(kHead, key.size(), key) != 0)
+        return false;
+    std::memcpy(&w, head.data() + kHead + key.size(), 4);
+    std::memcpy(&h, head.data() + kHead + key.size() + 4, 4);
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
     const size_t pixelBytes = static_cast<size_t>(w) * h * 4;
-    if (body - at != pixelBytes) return false;
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
-    out.pixels.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(body));
+    if (size != head.size() + pixelBytes + 8) return false;
+    Image picture;
+    picture.width = static_cast<int>(w);
+    picture.height = static_cast<int>(h);
+    picture.pixels.resize(pixelBytes);
+    uint64_t stored = 0;
+    if (!in.read(reinterpret_cast<char*>(picture.pixels.data()), static_cast<std::streamsize>(pixelBytes)) ||
+        !in.read(reinterpret_cast<char*>(&stored), sizeof stored))
+        return false;
+    Checksum sum;
+    sum.add(head.data(), head.size());
+    sum.add(reinterpret_cast<const char*>(picture.pixels.data()), pixelBytes);
+    if (sum.sum() != stored) return false;
+    out = std::move(picture);
     return true;
 }
 
@@ -244,9 +266,9 @@ bool PictureCache::load(const std::string& key, Image& out) {
     State& s = st();
     if (s.folder.empty()) return false;
     const std::string file = fileFor(key);
-    std::string bytes;
-    const bool found = readWhole(file, bytes);
-    if (found && decode(bytes, key, out)) {
+    std::error_code ec;
+    const bool found = fs::exists(file, ec);
+    if (found && readPicture(file, key, out)) {
         ++s.hits;
         return true;
     }
@@ -270,7 +292,9 @@ void PictureCache::store(const std::string& key, const Image& image) {
     put32(bytes, static_cast<uint32_t>(image.width));
     put32(bytes, static_cast<uint32_t>(image.height));
     bytes.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
-    const uint64_t sum = checksum(bytes.data(), bytes.size());
+    Checksum checksum;
+    checksum.add(bytes.data(), bytes.size());
+    const uint64_t sum = checksum.sum();
     bytes.append(reinterpret_cast<const char*>(&sum), 8);
     // A folder that could not be made fails at the write, which says why in the log.
     s.writer.push(fileFor(key), std::move(bytes));
