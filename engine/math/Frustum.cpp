@@ -1,5 +1,7 @@
 #include "engine/math/Frustum.h"
 
+#include <cmath>
+
 namespace eng {
 
 Frustum::Frustum(const glm::mat4& m) {
@@ -16,6 +18,18 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::intersectsSphere(const glm::vec3& c, float radius) const {
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+bool Frustum::intersectsBox(const glm::mat4& model, const glm::vec3& centre, const glm::vec3& half) const {
+    const glm::vec3 c(model * glm::vec4(centre, 1));
+    const glm::vec3 x = glm::vec3(model[0]) * half.x, y = glm::vec3(model[1]) * half.y,
+                    z = glm::vec3(model[2]) * half.z;
+    for (const glm::vec4& p : planes_) {
+        const glm::vec3 n(p);
+        const float reach = std::abs(glm::dot(n, x)) + std::abs(glm::dot(n, y)) + std::abs(glm::dot(n, z));
+        if (glm::dot(n, c) + p.w < -reach) return false;
+    }
     return true;
 }
 

@@ -11,6 +11,9 @@ public:
     explicit Frustum(const glm::mat4& viewProjection);
     // False only when the sphere lies wholly outside one plane.
     bool intersectsSphere(const glm::vec3& centre, float radius) const;
+    // The same for a box (centre and half sizes in its own space) placed by `model`: tighter
+    // than its sphere for flat wide things such as grounds and water.
+    bool intersectsBox(const glm::mat4& model, const glm::vec3& centre, const glm::vec3& half) const;
 
 private:
     std::array<glm::vec4, 6> planes_;

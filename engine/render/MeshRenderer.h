@@ -46,6 +46,7 @@ private:
     TextureId textureId_ = 0;
     unsigned resolvedSerial_ = 0;
     glm::vec4 localSphere_{0, 0, 0, -1};  // centre and radius of the mesh; radius < 0: never culled
+    glm::vec3 localHalf_{0};              // half sizes of the mesh's box round that centre
 };
 
 class Light : public Component {

@@ -245,6 +245,8 @@ void RenderSystem::drawCamera(Camera& cam) {
                 const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                               glm::length(glm::vec3(model[2]))});
                 if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
+                // Wide flat things (grounds below a mirror's water) pass as spheres.
+                if (!frustum.intersectsBox(model, glm::vec3(r.localSphere_), r.localHalf_)) continue;
                 const float radius = r.localSphere_.w * scale;
                 const float away = glm::length(centre - eye) - radius;
                 const MeshId coarse = coarserMesh(r, away > 0.01f ? radius * focal / away : 1e9f);
@@ -495,6 +497,7 @@ void RenderSystem::resolve(MeshRenderer& r) {
         if (const MeshData* m = MeshLibrary::find(r.mesh); m && !m->positions.empty()) {
             const Bounds b = m->bounds();
             r.localSphere_ = glm::vec4(b.centre(), glm::length(b.size()) * 0.5f);
+            r.localHalf_ = b.size() * 0.5f;
         }
     }
     // The null device never samples textures, so pictures are not made for it here.
