@@ -258,8 +258,13 @@ void RenderSystem::drawCamera(Camera& cam) {
     };
     // Still scenery comes from its picture, drawn again only when the view or the scenery
     // changed; the null device has no pictures and takes every mesh as it is.
+    // A camera that draws only a part of its view (a mirror's, where the water is) draws it live:
+    // a picture copied through that part is stretched by the driver, not copied as memory, and
+    // the first frame would wait for the driver to build the program that does it.
+    const bool wholeView = d.drawnArea.x <= 0 && d.drawnArea.y <= 0 && d.drawnArea.x + d.drawnArea.w >= 1 &&
+                           d.drawnArea.y + d.drawnArea.h >= 1;
     const Shown shown =
-        drawsPixels_ && !drawsNothing && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
+        drawsPixels_ && wholeView && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
     if (shown == Shown::No) device_->beginCamera(d);
     if (!drawsNothing) drawMeshes(shown == Shown::Picture ? 0 : -1);
     for (const SceneLists::Layered& e : lists_->particles) {

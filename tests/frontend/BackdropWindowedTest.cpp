@@ -135,7 +135,7 @@ TEST_F(BackdropWindowedTest, LiveThingsApartFromEachOtherAreHiddenByTheSceneryAs
 }
 
 // A screen's first frame already shows its scenery as sharp as drawn live: the first picture
-// is drawn at the screen's size.
+// is drawn at the screen's size, and only for the cameras that draw their whole view.
 TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
     World& w = World::current();
     auto firstFrame = [&](bool pictured) {
@@ -144,7 +144,11 @@ TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
         w.findPath("Town")->GetComponent<Backdrop>()->setEnabled(pictured);
         return frame();
     };
+    const int before = picturesDrawn();
     const Image pictured = firstFrame(true);
+    // One picture, the main camera's: the fountain's mirror camera draws only where the water
+    // is, and draws that live.
+    EXPECT_EQ(picturesDrawn() - before, 1);
     const Image live = firstFrame(false);
     EXPECT_LT(shareDiffering(pictured, live), 0.001);
 }
