@@ -52,35 +52,12 @@ struct View {
     glm::vec3 eye, euler;
 };
 
-class MirrorWindowedTest : public ::testing::TestWithParam<View> {
-protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-        if (!AppRunner::bootWindowed(data_.path(), [] {
-                test::registerEverything();
-                registerComponent<MirrorOverride>("MirrorOverride");
-            })) {
-            AppRunner::shutdown();
-            GTEST_SKIP() << "no window";
-        }
-        booted_ = true;
-    }
-    void TearDown() override {
-        if (booted_) AppRunner::shutdown();
-    }
+void registerWithOverride() {
+    test::registerEverything();
+    registerComponent<MirrorOverride>("MirrorOverride");
+}
 
-    Image frame() {
-        World::current().runFrame(1.0f / 60.0f);
-        Image shot;
-        EXPECT_TRUE(RenderSystem::current()->device().readPixels(shot));
-        AppRunner::presentFrame();
-        return shot;
-    }
-
-    test::TempDir data_;
-    bool booted_ = false;
-};
+class MirrorWindowedTest : public test::WindowedFixture<::testing::TestWithParam<View>, &registerWithOverride> {};
 
 bool magenta(glm::u8vec4 p) { return p.r > 150 && p.b > 150 && p.g < 100; }
 

@@ -23,29 +23,8 @@ using namespace eng;
 
 namespace {
 
-class BackdropWindowedTest : public ::testing::Test {
+class BackdropWindowedTest : public test::WindowedFixture<> {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-        if (!AppRunner::bootWindowed(data_.path(), &test::registerEverything)) {
-            AppRunner::shutdown();
-            GTEST_SKIP() << "no window";
-        }
-        booted_ = true;
-    }
-    void TearDown() override {
-        if (booted_) AppRunner::shutdown();
-    }
-
-    // Runs a frame and reads it back before it is shown.
-    Image frame() {
-        World::current().runFrame(1.0f / 60.0f);
-        Image shot;
-        EXPECT_TRUE(RenderSystem::current()->device().readPixels(shot));
-        AppRunner::presentFrame();
-        return shot;
-    }
     int picturesDrawn() { return RenderSystem::current()->backdropPicturesDrawn(); }
 
     // Opens a screen and lets its camera and panels come to rest, then stops game time so two
@@ -61,9 +40,6 @@ protected:
         GameObject* o = w.findPath(scenery);
         return o ? o->GetComponent<Backdrop>() : nullptr;
     }
-
-    test::TempDir data_;
-    bool booted_ = false;
 };
 
 double shareDiffering(const Image& a, const Image& b) {

@@ -5,6 +5,7 @@
 
 #include "engine/app/AppRunner.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace test {
@@ -39,6 +40,8 @@ void EngineFixture::loadScene(const std::string& name) {
     world().loadSceneNow(name);
     ASSERT_EQ(world().sceneName(), name) << "scene did not load: " << world().lastLoadError();
 }
+
+bool readFrame(eng::Image& into) { return eng::RenderSystem::current()->device().readPixels(into); }
 
 void EngineFixture::restart() {
     eng::AppRunner::shutdown();
