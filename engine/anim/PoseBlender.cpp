@@ -7,6 +7,7 @@
 #include "engine/anim/PoseCulling.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Angles.h"
+#include "engine/math/Frustum.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -120,8 +121,7 @@ void PoseBlender::measure(glm::vec3& centre, float& radius) {
     for (size_t i = 0; i < kids.size(); ++i)
         r = std::max(r, glm::length(kids[i]->localPosition()) + largest(kids[i]->localScale()) * childReach_[i]);
     const glm::mat4& m = t.localToWorld();
-    const float scale =
-        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float scale = largestScale(m);
     centre = glm::vec3(m[3]);
     // Room for what the clips add to the parts' positions and scales.
     radius = r * scale * 1.25f + 0.5f;

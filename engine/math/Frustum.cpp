@@ -1,5 +1,6 @@
 #include "engine/math/Frustum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -31,6 +32,11 @@ bool Frustum::intersectsBox(const glm::mat4& model, const glm::vec3& centre, con
         if (glm::dot(n, c) + p.w < -reach) return false;
     }
     return true;
+}
+
+float largestScale(const glm::mat4& model) {
+    return std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
 }
 
 }  // namespace eng

@@ -19,4 +19,8 @@ private:
     std::array<glm::vec4, 6> planes_;
 };
 
+// The most a placement stretches along any of its axes: what a bounding sphere's radius is
+// multiplied by when `model` places it.
+float largestScale(const glm::mat4& model);
+
 }  // namespace eng

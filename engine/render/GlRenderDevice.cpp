@@ -7,6 +7,7 @@
 //   overlay    screen quads, frame end, read-back
 
 #include "engine/render/GlRenderDevice.h"
+#include "engine/math/Frustum.h"
 
 #include "engine/core/Screen.h"
 
@@ -928,8 +929,7 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
     item.depth = (d.camera.worldToCamera * model[3]).z;
     const glm::vec4& sphere = d.meshes[item.mesh].sphere;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(glm::vec3(sphere), 1));
-    const float scale = std::max(
-        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    const float scale = largestScale(model);
     const float radius = sphere.w * scale;
     item.distance = -(d.camera.worldToCamera * glm::vec4(centre, 1)).z + radius;
     // Point lights are lit per pixel, so only meshes within a light's range pay for them.

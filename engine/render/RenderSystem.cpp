@@ -242,8 +242,7 @@ void RenderSystem::drawCamera(Camera& cam) {
             // Meshes wholly outside the view are not sent: software GL pays for every vertex.
             if (drawsPixels_ && r.localSphere_.w >= 0) {
                 const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
-                const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                              glm::length(glm::vec3(model[2]))});
+                const float scale = largestScale(model);
                 if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;
                 // Wide flat things (grounds below a mirror's water) pass as spheres.
                 if (!frustum.intersectsBox(model, glm::vec3(r.localSphere_), r.localHalf_)) continue;
@@ -413,8 +412,7 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
             MeshId mesh = r.meshId_;
             if (r.localSphere_.w >= 0) {
                 const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
-                const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                              glm::length(glm::vec3(model[2]))});
+                const float scale = largestScale(model);
                 const float radius = r.localSphere_.w * scale;
                 if (!frustum.intersectsSphere(centre, radius)) continue;
                 const float away = glm::length(centre - eye) - radius;
@@ -476,8 +474,7 @@ void RenderSystem::findLiveAreas(const CameraDesc& d, int mask) {
             break;
         }
         const glm::mat4& model = r.gameObject()->transform().localToWorld();
-        const float scale = std::max(
-            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+        const float scale = largestScale(model);
         const glm::vec3 centre(model * glm::vec4(glm::vec3(r.localSphere_), 1));
         if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;  // not drawn
         cover(centre, r.localSphere_.w * scale);
