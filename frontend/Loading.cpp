@@ -19,12 +19,23 @@ void Loading::Start() {
     const int level = PlayerPrefs::GetInt(PrefKeys::Level);
     const std::string scene = sceneFor(level);
     if (!scene.empty()) {
+        asked_ = scene;
         World::current().requestLoad(scene);
         return;
     }
     // No level scene plays this number; the player picks again rather than waiting here.
     Log::warning("Loading: no level " + std::to_string(level) + ", back to level selection");
     World::current().requestLoad("LevelSelection");
+}
+
+void Loading::Update() {
+    // A load that worked has replaced this scene by now; one still pending is not ours to judge.
+    World& world = World::current();
+    if (asked_.empty() || world.loadPending()) return;
+    Log::warning("Loading: " + asked_ + " could not be opened (" + world.lastLoadError() +
+                 "), back to level selection");
+    asked_.clear();
+    world.requestLoad("LevelSelection");
 }
 
 void Loading::Reflect(ClassBuilder<Loading>& c) {

@@ -1,5 +1,6 @@
 // The loading scene: shows its picture and at once opens the level scene for the stored
-// "Level": "level1" for odd levels, "level2" for even ones.
+// "Level": "level1" for odd levels, "level2" for even ones. A level scene that cannot be
+// built (the load is refused and this scene stays) sends the player back to the level grid.
 #pragma once
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     static std::string sceneFor(int level);
 
     void Start() override;
+    void Update() override;
 
     static void Reflect(eng::ClassBuilder<Loading>& c);
+
+private:
+    std::string asked_;  // the scene asked for at the start, until its load is seen refused
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FrontendFixture.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIElement.h"
@@ -205,5 +207,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoadingTest,
                                            // No level scene plays these; the player picks again.
                                            LoadingCase{0, "LevelSelection"}, LoadingCase{16, "LevelSelection"},
                                            LoadingCase{-3, "LevelSelection"}));
+
+// A level scene that cannot be built (a damaged or mismatched file) must not leave the player
+// looking at the loading picture for ever: the game says why and lets them pick again.
+TEST_F(LevelSelectionSceneTest, ALevelSceneThatCannotBeReadSendsThePlayerBackToTheLevels) {
+    world().setSceneReader([](const std::string& name, std::string& error) {
+        if (name == "level2") {
+            error = "level2.json: no such field";
+            return false;
+        }
+        SceneLoader::build(SceneLoader::readScene(name));
+        return true;
+    });
+    PlayerPrefs::SetInt("Level", 4);
+    world().loadSceneNow("Loading");
+    ASSERT_EQ(scene(), "Loading");
+    EXPECT_TRUE(stepUntilScene("LevelSelection", 10)) << "still on " << scene();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4) << "the choice stays for the next try";
+    bool reasonLogged = false;
+    for (const LogLine& l : Log::since(1))
+        reasonLogged |= l.level != LogLevel::Info && l.text.find("level2.json: no such field") != std::string::npos;
+    EXPECT_TRUE(reasonLogged) << "the reason is in the log";
+    step(30);
+    EXPECT_EQ(scene(), "LevelSelection") << "and the game stays there";
+}
 
 }  // namespace
