@@ -5,6 +5,7 @@ and the scenes "level1", "level2" and "WaterDemo" (assets/scenes/). Run from any
 
     python3 tools/level-gen/generate.py          # write everything, print the target tally
     python3 tools/level-gen/generate.py --check  # only print the tally
+    python3 tools/level-gen/generate.py --compare  # write nothing; fail if a file differs
 
 The JSON it writes is what the game loads and what review reads; this script is only the
 quickest way to keep two hundred props consistent."""
@@ -22,7 +23,7 @@ import pictures
 import props
 import waterdemo
 import town as town_mod
-from sceneio import write_json
+from sceneio import same_as_file, write_json
 
 # Targets per level (trees, "PoleMe" props, people, cars), as the level manager's table.
 TARGETS = [
@@ -42,13 +43,18 @@ def needed(scene_index):
     return out
 
 
-def write(relpath, doc, written):
+def write(relpath, doc, written, differing=None):
     written.append("assets/" + relpath)
-    write_json(relpath, doc)
+    if differing is None:
+        write_json(relpath, doc)
+    elif not same_as_file(relpath, doc):
+        differing.append("assets/" + relpath)
 
 
 def main():
     check_only = "--check" in sys.argv
+    # Hand edits of the files it writes would be lost at the next run: --compare catches them.
+    differing = [] if "--compare" in sys.argv else None
     written = []
     prefab_docs = {name: fn() for name, fn in props.PREFABS.items()}
     dino_prefabs, dino_sets = dinos.build()
@@ -71,23 +77,26 @@ def main():
         return 0 if ok else 1
 
     for name, doc in prefab_docs.items():
-        write("prefabs/%s.json" % name, doc, written)
+        write("prefabs/%s.json" % name, doc, written, differing)
     for name, doc in dino_sets.items():
-        write("anims/%s.json" % name, doc, written)
-    write("anims/person.json", {"clips": people.person_clips() + [people.jog_clip()]}, written)
-    write("anims/person_walker.json", {"clips": people.person_clips("Person/")}, written)
+        write("anims/%s.json" % name, doc, written, differing)
+    write("anims/person.json", {"clips": people.person_clips() + [people.jog_clip()]}, written, differing)
+    write("anims/person_walker.json", {"clips": people.person_clips("Person/")}, written, differing)
     pair = people.person_clips("Person/")
     for clip, extra in zip(pair, people.person_clips("Person2/")):
         clip["tracks"] = clip["tracks"] + extra["tracks"]
-    write("anims/pair_walker.json", {"clips": pair}, written)
-    write("anims/controllers/walker.json", people.WALKER_CONTROLLER, written)
-    write("pictures/town.json", pictures.town(), written)
-    write("pictures/level_hud.json", pictures.hud(), written)
+    write("anims/pair_walker.json", {"clips": pair}, written, differing)
+    write("anims/controllers/walker.json", people.WALKER_CONTROLLER, written, differing)
+    write("pictures/town.json", pictures.town(), written, differing)
+    write("pictures/level_hud.json", pictures.hud(), written, differing)
     for name, (doc, _) in scenes.items():
-        write("scenes/%s.json" % name, doc, written)
-    write("scenes/WaterDemo.json", waterdemo.waterdemo(), written)
+        write("scenes/%s.json" % name, doc, written, differing)
+    write("scenes/WaterDemo.json", waterdemo.waterdemo(), written, differing)
     if "--list" in sys.argv:
         print("\n".join(written))
+    if differing:
+        print("not what this script makes (edit the script, then run it):\n  " + "\n  ".join(differing))
+        return 1
     return 0 if ok else 1
 
 

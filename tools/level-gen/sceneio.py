@@ -131,6 +131,15 @@ def dumps(doc):
     return _Writer().write(doc, 0) + "\n"
 
 
+def same_as_file(relpath, doc):
+    """True when the file under assets/ already holds exactly what write_json would write."""
+    try:
+        with open(os.path.join(ASSETS, relpath)) as f:
+            return f.read() == dumps(doc)
+    except OSError:
+        return False
+
+
 def write_json(relpath, doc):
     path = os.path.join(ASSETS, relpath)
     os.makedirs(os.path.dirname(path), exist_ok=True)
