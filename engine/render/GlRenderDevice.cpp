@@ -1032,6 +1032,8 @@ bool GlRenderDevice::drawBackdrop(RenderTargetId source, std::span<const Rect> d
         Log::warning("Backdrop pictures cannot be shown here; menus draw their scenery every frame");
         return false;
     }
+    stats_.copiedColourPixels += r.z * r.w;
+    for (const glm::ivec4& c : copies) stats_.copiedDepthPixels += (toX(c.z) - toX(c.x)) * (toY(c.w) - toY(c.y));
     // Colour is all the picture's, and depth is needed only where things are drawn over it.
     d.pendingClear = 0;
     d.backdropShown = true;

@@ -28,6 +28,9 @@ struct RenderStats {
     int overlayQuads = 0;  // screen quads plus glyphs
     int texts = 0;
     int drawCalls = 0;  // actual GL draws; 0 on the null device
+    // Pixels a backdrop picture's colour and depth were copied into (drawBackdrop).
+    int copiedColourPixels = 0;
+    int copiedDepthPixels = 0;
 };
 
 class RenderDevice {

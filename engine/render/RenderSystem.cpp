@@ -479,6 +479,26 @@ void RenderSystem::findLiveAreas(const CameraDesc& d, int mask) {
         if (!frustum.intersectsSphere(centre, r.localSphere_.w * scale)) continue;  // not drawn
         cover(centre, r.localSphere_.w * scale);
         if (everywhere) break;
+        // The mesh's box, when wholly before the camera, bounds it tighter than its ball: a flat
+        // disc seen from above covers an ellipse, not a circle of its radius.
+        glm::vec2 boxLo(1e9f), boxHi(-1e9f);
+        bool boxInFront = true;
+        for (int k = 0; k < 8 && boxInFront; ++k) {
+            const glm::vec3 sign((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+            const glm::vec4 world = model * glm::vec4(glm::vec3(r.localSphere_) + sign * r.localHalf_, 1);
+            const glm::vec4 c = viewProj * world;
+            if (c.w < 0.05f) {
+                boxInFront = false;
+                break;
+            }
+            const glm::vec2 at = (glm::vec2(c) / c.w) * 0.5f + 0.5f;
+            boxLo = glm::min(boxLo, at);
+            boxHi = glm::max(boxHi, at);
+        }
+        if (boxInFront) {
+            lo = glm::max(lo, boxLo);
+            hi = glm::min(hi, boxHi);
+        }
         close();
     }
     for (const SceneLists::Layered& e : lists_->particles) {

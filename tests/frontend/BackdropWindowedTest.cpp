@@ -11,6 +11,7 @@
 
 #include "engine/app/AppRunner.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Backdrop.h"
@@ -76,6 +77,31 @@ TEST_P(BackdropScreens, AStillPictureLooksLikeTheSceneryDrawnLive) {
 INSTANTIATE_TEST_SUITE_P(Menus, BackdropScreens,
                          ::testing::Values(Screen{"Menu", "Town"}, Screen{"CrocSelection", "Showroom"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The picture's depth is copied only where the things drawn live over it can land, as tight
+// as their boxes on screen: a flat turntable seen from above covers far less of the screen
+// than the ball round it.
+TEST_F(BackdropWindowedTest, DepthIsCopiedOnlyAroundWhatIsDrawnLive) {
+    struct Case {
+        const char* scene;
+        const char* scenery;
+        double mostDepth;  // share of the screen
+    };
+    const Case cases[] = {
+        {"CrocSelection", "Showroom", 0.45},  // the turntable and its dinosaur
+        {"Menu", "Town", 0.35},               // the dinosaur and the fountain's water
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(openStill(c.scene, c.scenery), nullptr) << c.scene;
+        frame();
+        frame();
+        const RenderStats& s = RenderSystem::current()->device().stats();
+        const double screen = static_cast<double>(eng::Screen::width) * eng::Screen::height;
+        EXPECT_EQ(s.copiedColourPixels, static_cast<int>(screen)) << c.scene;
+        EXPECT_GT(s.copiedDepthPixels, 0) << c.scene;
+        EXPECT_LT(s.copiedDepthPixels / screen, c.mostDepth) << c.scene;
+    }
+}
 
 // What is drawn live over the picture is hidden by the scenery in front of it and hides what
 // lies behind, wherever it stands, also far from the other live things (the fountain).
