@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 
@@ -38,10 +39,21 @@ glm::vec2 anchorIn(const ScreenRect& r, TextAnchor anchor) {
     return {x, y};
 }
 
+// A picture lying wholly beside the screen (a page parked until it slides in) or drawn to no
+// area (a panel popped down to nothing) is not asked for: made, it would be held from the
+// scene's first frame on, long before it shows. It is made on the frame it first shows.
+TextureId pictureShownIn(const ScreenRect& r, const std::string& picture) {
+    const float x0 = std::min(r.x, r.x + r.width), x1 = std::max(r.x, r.x + r.width);
+    const float y0 = std::min(r.y, r.y + r.height), y1 = std::max(r.y, r.y + r.height);
+    const bool nothing = x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(Screen::width) ||
+                         y0 >= static_cast<float>(Screen::height);
+    return nothing ? 0 : PictureLibrary::texture(picture);
+}
+
 void drawScreenTexture(RenderDevice& device, const GUITexture& t) {
     if (t.color.a <= 0) return;
     const ScreenRect r = t.screenRect();
-    device.drawScreenQuad(toRect(r), PictureLibrary::texture(t.texture), t.color);
+    device.drawScreenQuad(toRect(r), pictureShownIn(r, t.texture), t.color);
 }
 
 void drawScreenText(RenderDevice& device, const GUIText& t) {
@@ -52,7 +64,8 @@ void drawScreenText(RenderDevice& device, const GUIText& t) {
 
 void drawLayoutImage(RenderDevice& device, const UIImage& image) {
     if (image.color.a <= 0) return;
-    device.drawScreenQuad(toRect(image.screenRect()), PictureLibrary::texture(image.picture), image.color);
+    const ScreenRect r = image.screenRect();
+    device.drawScreenQuad(toRect(r), pictureShownIn(r, image.picture), image.color);
 }
 
 void drawLayoutText(RenderDevice& device, const UIText& text) {

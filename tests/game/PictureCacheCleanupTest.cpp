@@ -59,15 +59,17 @@ private:
 
 class PictureCacheCleanupTest : public test::EngineFixture {
 protected:
-    // A run of the game on the test's data folder that shows the menu for a few frames, after
+    // A run of the game on the test's data folder that shows the menu until its main panel has
+    // slid in (the pictures of what waits beside the screen are made when it shows), after
     // `before` has had its way with the folder or the pictures.
     void playMenu(const std::function<void()>& before = {}) {
         RenderSystem::current()->setDevice(std::make_unique<PixelDevice>());
         if (before) before();
         PictureCache::resetCounts();
         world().requestLoad("Menu");
-        step(6);
+        step(1);
         ASSERT_EQ(world().sceneName(), "Menu");
+        stepSeconds(2.6f);
         PictureCache::flush();
     }
     void playMenuAgain(const std::function<void()>& before = {}) {

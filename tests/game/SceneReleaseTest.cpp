@@ -6,10 +6,14 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/GUITexture.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -166,6 +170,50 @@ TEST_F(SceneReleaseTest, AScenePlayedAgainHoldsAndDrawsWhatItDidTheFirstTime) {
     for (int round = 0; round < 3; ++round) {
         play("Menu");
         EXPECT_EQ(play("level1"), first) << "round " << round;
+    }
+}
+
+// A screen picture parked beside the screen (a page waiting to slide in) or drawn to no area
+// (a panel popped down to nothing) is not made until it shows, and then drawn with a live
+// texture: the menu keeps its settings board and exit dialog out of memory while they are away.
+TEST_F(SceneReleaseTest, AScreenPictureIsMadeOnlyOnceItShows) {
+    play("Menu");
+    struct Case {
+        const char* where;
+        glm::vec2 position;  // on the page, 0..1
+        glm::vec2 size;      // pixels
+        bool shows;
+    };
+    const Case cases[] = {
+        {"left of the screen", {-0.3f, 0.5f}, {132, 132}, false},
+        {"right of the screen", {1.2f, 0.5f}, {132, 132}, false},
+        {"below the screen", {0.5f, -0.4f}, {132, 132}, false},
+        {"above the screen", {0.5f, 1.05f}, {132, 132}, false},
+        {"with no width", {0.5f, 0.5f}, {0, 132}, false},
+        {"with no height", {0.5f, 0.5f}, {132, 0}, false},
+        {"half over the left edge", {-0.05f, 0.5f}, {132, 132}, true},
+        {"over the top edge", {0.5f, 0.95f}, {132, 132}, true},
+        {"on the screen", {0.5f, 0.5f}, {132, 132}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string picture = "probe_board_" + std::to_string(n++);
+        PictureLibrary::define(picture, {{"kind", "panel"}, {"width", 132}, {"height", 132}});
+        GameObject* o = world().createObject(picture);
+        o->transform().setPosition({c.position, 1});
+        auto* t = o->AddComponent<GUITexture>();
+        t->texture = picture;
+        t->pixelInset = {0, 0, c.size};
+        const size_t before = PictureLibrary::liveTextures();
+        step(1);
+        EXPECT_EQ(PictureLibrary::liveTextures() > before, c.shows) << "a picture " << c.where;
+        // Brought on to the screen, it is made for the frame that shows it.
+        o->transform().setPosition({0.5f, 0.5f, 1});
+        t->pixelInset = {0, 0, 132, 132};
+        step(1);
+        EXPECT_EQ(PictureLibrary::liveTextures(), before + 1) << "a picture " << c.where << ", brought on";
+        EXPECT_EQ(device_->deadUses, 0) << "a picture " << c.where;
+        world().destroyImmediate(o);
     }
 }
 
