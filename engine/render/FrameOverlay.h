@@ -11,6 +11,9 @@ public:
     virtual ~FrameOverlay() = default;
     // Into the device's open frame, after every camera.
     virtual void draw(RenderDevice& device) = 0;
+    // Before a new scene's first frame: claims (PictureLibrary::claim) the pictures it is about
+    // to draw, so they outlive what the last scene leaves.
+    virtual void claimPictures() {}
     // After the device has ended its frame.
     virtual void frameEnded() {}
     // Before a redraw of the last frame (screenshots): no game code runs.

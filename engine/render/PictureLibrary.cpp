@@ -33,6 +33,7 @@ struct Entry {
     bool mipmaps = true;
     unsigned version = 1;
     unsigned lastUse = 0;  // the scene epoch it was last asked for in
+    unsigned claimed = 0;  // the scene epoch that said it would draw it
     TextureId texture = 0;
 };
 
@@ -458,14 +459,31 @@ TextureId PictureLibrary::particleTexture() {
 
 void PictureLibrary::startScene() { ++st().epoch; }
 
+void PictureLibrary::claim(std::string_view name) {
+    if (Entry* e = name.empty() ? nullptr : find(name)) e->claimed = st().epoch;
+}
+
+namespace {
+
+void release(Entry& e) {
+    State& s = st();
+    if (e.texture && s.device) s.device->destroyTexture(e.texture);
+    e.texture = 0;
+    if (!e.definition.is_null()) dropPixels(e);
+}
+
+}  // namespace
+
+void PictureLibrary::releaseUnclaimed() {
+    State& s = st();
+    for (auto& [name, e] : s.entries)
+        if (e.lastUse != s.epoch && e.claimed != s.epoch) release(e);
+}
+
 void PictureLibrary::releaseUnused() {
     State& s = st();
-    for (auto& [name, e] : s.entries) {
-        if (e.lastUse == s.epoch) continue;
-        if (e.texture && s.device) s.device->destroyTexture(e.texture);
-        e.texture = 0;
-        if (!e.definition.is_null()) dropPixels(e);
-    }
+    for (auto& [name, e] : s.entries)
+        if (e.lastUse != s.epoch) release(e);
     // Once a run's first scene is on the screen (not before: it waits for nothing of this),
     // the files of pictures no definition makes any more can go.
     if (!s.swept && s.loaded && s.definitionsWhole) {

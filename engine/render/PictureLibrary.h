@@ -19,7 +19,8 @@
 // the device holds them as a texture (a later image() reads them back from the cache), and
 // what a scene no longer uses goes with it: startScene() marks a scene's start, and
 // releaseUnused() (the render system calls it after the new scene's first frame) frees the
-// textures and pixels of every picture not asked for since.
+// textures and pixels of every picture not asked for since; releaseUnclaimed() does the same
+// before that frame for what the new scene did not claim it would draw.
 //
 // Main thread only. Textures belong to the device attached by the render system.
 #pragma once
@@ -60,6 +61,13 @@ public:
 
     // A new scene starts: pictures asked for from now on are its own.
     static void startScene();
+    // The new scene is about to draw the picture: it outlives releaseUnclaimed() without being
+    // made now. What it then does not ask for in its first frame still goes at releaseUnused().
+    static void claim(std::string_view name);
+    // Before the new scene's first frame: frees the textures and pixels of the pictures neither
+    // claimed nor asked for since startScene(), so the scene's own are made with the last
+    // scene's gone.
+    static void releaseUnclaimed();
     // Frees textures and pixels of the pictures not asked for since startScene(); pictures put
     // in at run time keep their pixels (nothing could make them again).
     // The first time in a run, once every definition file has been read whole, it also has the

@@ -183,6 +183,10 @@ void RenderSystem::render() {
     // A camera whose OnPostRender never ran (destroyed mid-frame) must not mirror the next frame.
     Camera::invertCulling = false;
     collectScene();
+    if (releaseBeforeDrawing_) {
+        releaseBeforeDrawing_ = false;
+        releaseUnclaimed();
+    }
     std::vector<Camera*>& cams = lists_->cameras;
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     camerasDrawn_ = 0;
@@ -578,6 +582,7 @@ void RenderSystem::sceneLoaded() {
     PictureLibrary::startScene();
     // The load ends this frame; the next one is the new scene's first.
     framesToRelease_ = 2;
+    releaseBeforeDrawing_ = true;
 }
 
 void RenderSystem::endFrame() {
@@ -600,6 +605,36 @@ void RenderSystem::releaseUnused() {
     // Freed pictures leave holes in the heap that the allocator would otherwise keep.
     malloc_trim(0);
 #endif
+}
+
+void RenderSystem::releaseUnclaimed() {
+    // The scene's first frame asks for what it draws as it draws; freed only at the end of
+    // that frame, the last scene's meshes and pictures would be held beside the new scene's
+    // own while they are made. What the new scene is about to draw is claimed, and kept.
+    auto claimMesh = [&](const std::string& name) {
+        if (auto it = meshes_.find(name); it != meshes_.end()) it->second.claimed = sceneEpoch_;
+    };
+    for (const SceneLists::Layered& e : lists_->meshes) {
+        const auto& r = static_cast<const MeshRenderer&>(*e.component);
+        claimMesh(r.mesh);
+        if (MeshLibrary::hasDetailLevels(r.mesh))
+            for (int k = 0; k < 3; ++k) claimMesh(r.mesh + "@" + std::to_string(8 + 4 * k));
+        PictureLibrary::claim(r.texture);
+    }
+    for (const SceneLists::Layered& e : lists_->particles)
+        PictureLibrary::claim(static_cast<const ParticleSystem&>(*e.component).texture);
+    if (overlay_) overlay_->claimPictures();
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUse == sceneEpoch_ || it->second.claimed == sceneEpoch_) {
+            ++it;
+            continue;
+        }
+        if (it->second.id) device_->destroyMesh(it->second.id);
+        it = meshes_.erase(it);
+    }
+    coarse_.clear();
+    ++serial_;
+    PictureLibrary::releaseUnclaimed();
 }
 
 size_t RenderSystem::liveMeshes() const {

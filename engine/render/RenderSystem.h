@@ -80,6 +80,7 @@ private:
         MeshId id = 0;
         unsigned version = 0;
         unsigned lastUse = 0;  // sceneEpoch_ when a renderer last resolved to it
+        unsigned claimed = 0;  // sceneEpoch_ whose first frame was about to draw it
     };
 
     void collectScene();
@@ -87,6 +88,9 @@ private:
     void drawOverlayAndFinish();
     void dropDeviceResources();
     void releaseUnused();
+    // Before a new scene's first frame: frees what the scene before left and the new one is
+    // not about to draw.
+    void releaseUnclaimed();
     RenderTargetId ensureTarget(RenderTexture& rt);
     void resolve(MeshRenderer& r);
     // The renderer's round primitive with as few segments as its size on screen allows.
@@ -130,7 +134,8 @@ private:
     std::vector<Rect> liveAreas_;
     bool frameOpen_ = false;
     unsigned sceneEpoch_ = 1;
-    int framesToRelease_ = 0;  // frames until what the new scene did not draw is freed
+    int framesToRelease_ = 0;            // frames until what the new scene did not draw is freed
+    bool releaseBeforeDrawing_ = false;  // the next frame is a new scene's first
 };
 
 }  // namespace eng

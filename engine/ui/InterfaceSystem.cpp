@@ -45,6 +45,8 @@ void InterfaceSystem::draw(RenderDevice& device) {
     GuiContext::endFrame();
 }
 
+void InterfaceSystem::claimPictures() { ScreenOverlay::claimPictures(*ui_); }
+
 void InterfaceSystem::frameEnded() { GuiContext::renderDrawData(); }
 
 void InterfaceSystem::beginRedraw() { GuiContext::beginFrame(1.0f / 60.0f, Screen::width, Screen::height); }

@@ -28,6 +28,7 @@ public:
     void sceneUnloaded() override;
 
     void draw(RenderDevice& device) override;
+    void claimPictures() override;
     void frameEnded() override;
     void beginRedraw() override;
 

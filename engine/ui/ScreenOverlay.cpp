@@ -42,12 +42,15 @@ glm::vec2 anchorIn(const ScreenRect& r, TextAnchor anchor) {
 // A picture lying wholly beside the screen (a page parked until it slides in) or drawn to no
 // area (a panel popped down to nothing) is not asked for: made, it would be held from the
 // scene's first frame on, long before it shows. It is made on the frame it first shows.
-TextureId pictureShownIn(const ScreenRect& r, const std::string& picture) {
+bool showsNothing(const ScreenRect& r) {
     const float x0 = std::min(r.x, r.x + r.width), x1 = std::max(r.x, r.x + r.width);
     const float y0 = std::min(r.y, r.y + r.height), y1 = std::max(r.y, r.y + r.height);
-    const bool nothing = x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(Screen::width) ||
-                         y0 >= static_cast<float>(Screen::height);
-    return nothing ? 0 : PictureLibrary::texture(picture);
+    return x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(Screen::width) ||
+           y0 >= static_cast<float>(Screen::height);
+}
+
+TextureId pictureShownIn(const ScreenRect& r, const std::string& picture) {
+    return showsNothing(r) ? 0 : PictureLibrary::texture(picture);
 }
 
 void drawScreenTexture(RenderDevice& device, const GUITexture& t) {
@@ -80,6 +83,18 @@ void drawLayoutText(RenderDevice& device, const UIText& text) {
 }
 
 }  // namespace
+
+void ScreenOverlay::claimPictures(UiSnapshot& snap) {
+    PageLayout::follow();
+    UiCollector::collect(snap);
+    for (const ScreenEntry& e : snap.screen)
+        if (e.texture && e.texture->color.a > 0 && !showsNothing(e.texture->screenRect()))
+            PictureLibrary::claim(e.texture->texture);
+    for (const UiEntry& e : snap.layout)
+        if (auto* img = dynamic_cast<const UIImage*>(e.element);
+            img && img->color.a > 0 && !showsNothing(img->screenRect()))
+            PictureLibrary::claim(img->picture);
+}
 
 void ScreenOverlay::draw(RenderDevice& device, UiSnapshot& snap) {
     PageLayout::follow();

@@ -13,6 +13,8 @@ class ScreenOverlay {
 public:
     // `scratch` is refilled from the scene; passed in so frames reuse its storage.
     static void draw(RenderDevice& device, UiSnapshot& scratch);
+    // Claims the pictures that draw() would draw now (PictureLibrary::claim), making none.
+    static void claimPictures(UiSnapshot& scratch);
 };
 
 }  // namespace eng

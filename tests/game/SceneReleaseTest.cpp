@@ -4,6 +4,8 @@
 // that stands in for a window's (it asks for pixels), so pictures are made as in a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +58,13 @@ public:
         inner_.destroyMesh(id);
     }
     void beginFrame(int width, int height) override { inner_.beginFrame(width, height); }
-    void beginCamera(const CameraDesc& camera) override { inner_.beginCamera(camera); }
+    void beginCamera(const CameraDesc& camera) override {
+        if (snapshotAtNextCamera) {
+            snapshotAtNextCamera = false;
+            texturesAtCamera = textures;
+        }
+        inner_.beginCamera(camera);
+    }
     void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) override {
         deadUses += !meshes.count(mesh) + ((material.mainTexture && !textures.count(material.mainTexture)));
     }
@@ -75,6 +83,9 @@ public:
     std::set<TextureId> textures;
     std::set<MeshId> meshes;
     int deadUses = 0;
+    // The textures held when the next camera starts drawing.
+    bool snapshotAtNextCamera = false;
+    std::set<TextureId> texturesAtCamera;
 
 private:
     NullRenderDevice inner_;
@@ -171,6 +182,50 @@ TEST_F(SceneReleaseTest, AScenePlayedAgainHoldsAndDrawsWhatItDidTheFirstTime) {
         play("Menu");
         EXPECT_EQ(play("level1"), first) << "round " << round;
     }
+}
+
+template <class Id>
+std::set<Id> without(const std::set<Id>& from, const std::set<Id>& taken) {
+    std::set<Id> out;
+    std::set_difference(from.begin(), from.end(), taken.begin(), taken.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+template <class Id>
+std::set<Id> common(const std::set<Id>& a, const std::set<Id>& b) {
+    std::set<Id> out;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+// A level left for the menu lets go of the pictures only it drew before the menu draws its
+// first frame, not at the end of it: the menu's first pictures and its backdrop are made with the
+// level's already gone. What both draw (the town's walls, roofs and water) is kept, never made
+// again.
+TEST_F(SceneReleaseTest, ALevelLeftForTheMenuLetsGoOfItsOwnBeforeTheMenuDraws) {
+    const char* const townPictures[] = {"town_facade", "town_roof_tiles", "town_brick", "town_wood", "town_water"};
+    play("Menu");
+    play("level1");
+    const std::set<TextureId> levelTextures = device_->textures;
+    std::vector<TextureId> townInLevel;
+    for (const char* name : townPictures) townInLevel.push_back(PictureLibrary::texture(name));
+
+    world().requestLoad("Menu");
+    step(1);
+    ASSERT_EQ(world().sceneName(), "Menu");
+    device_->snapshotAtNextCamera = true;
+    step(1);  // the menu's first frame
+    ASSERT_FALSE(device_->snapshotAtNextCamera) << "the menu's first frame drew no camera";
+    step(4);
+    EXPECT_EQ(device_->deadUses, 0);
+
+    const std::set<TextureId> levelOnlyTextures = without(levelTextures, device_->textures);
+    ASSERT_FALSE(levelOnlyTextures.empty());
+    EXPECT_EQ(common(levelOnlyTextures, device_->texturesAtCamera).size(), 0u)
+        << "of the level's " << levelOnlyTextures.size() << " own textures, held when the menu starts drawing";
+    for (size_t i = 0; i < std::size(townPictures); ++i)
+        EXPECT_EQ(PictureLibrary::texture(townPictures[i]), townInLevel[i]) << townPictures[i] << " was made again";
+    EXPECT_EQ(held(), playFresh({"Menu"}));
 }
 
 // A screen picture parked beside the screen (a page waiting to slide in) or drawn to no area
