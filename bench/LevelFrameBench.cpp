@@ -1,8 +1,15 @@
-// A frame of the first town while the dinosaur walks and pushes props: headless, and
-// rendered at 1280 x 800 (in a window; under Xvfb that is Mesa's software OpenGL).
+// A frame of the towns while the dinosaur walks and pushes props: level 1 headless, and both
+// levels rendered at 1280 x 800 (in a window; under Xvfb that is Mesa's software OpenGL). The
+// rendered ones also give the processor time per frame of the main thread (the game, and the
+// driver's vertex work, triangle setup and binning, which wait for nothing else) and of all the
+// process's threads (the driver's rasterising threads too): on a loaded machine these move far
+// less than the frame rate.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "ScenePlay.h"
 #include "engine/app/AppRunner.h"
@@ -17,11 +24,17 @@ using namespace eng;
 
 namespace {
 
-// Level 1 with the mission panel closed and the dinosaur walking in a wide circle.
-void startWalkingLevel() {
-    PlayerPrefs::SetInt("Level", 1);
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A level with the mission panel closed and the dinosaur walking in a wide circle.
+void startWalkingLevel(int level = 1) {
+    PlayerPrefs::SetInt("Level", level);
     World& w = World::current();
-    w.loadSceneNow("level1");
+    w.loadSceneNow("level" + std::to_string(level));
     w.runFrame(1.0f / 60.0f);
     Time::timeScale = 1;  // past the mission panel
     Input::SetVirtualAxis("Vertical", 1);
@@ -39,17 +52,21 @@ void BM_Level1HeadlessFrameWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1HeadlessFrameWalking)->Unit(benchmark::kMillisecond);
 
-void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
+void renderedLevelFrame(benchmark::State& state, int level) {
     test::TempDir data;
     if (!bench::bootWindowedOrSkip(state, data.path())) return;
-    startWalkingLevel();
+    startWalkingLevel(level);
     World& w = World::current();
+    const double mainStart = cpuMs(CLOCK_THREAD_CPUTIME_ID), allStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         w.runFrame(1.0f / 60.0f);
         AppRunner::presentFrame();
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["main_thread_cpu_ms"] = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / frames;
+    state.counters["cpu_ms"] = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart) / frames;
     if (RenderSystem* rs = RenderSystem::current()) {
         state.counters["meshes"] = rs->device().stats().meshes;
         state.counters["draw_calls"] = rs->device().stats().drawCalls;
@@ -57,6 +74,11 @@ void BM_Level1RenderedFrame1280x800(benchmark::State& state) {
     }
     AppRunner::shutdown();
 }
+
+void BM_Level1RenderedFrame1280x800(benchmark::State& state) { renderedLevelFrame(state, 1); }
 BENCHMARK(BM_Level1RenderedFrame1280x800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Level2RenderedFrame1280x800(benchmark::State& state) { renderedLevelFrame(state, 2); }
+BENCHMARK(BM_Level2RenderedFrame1280x800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
