@@ -46,10 +46,11 @@ out vec3 vSpecular;
 #ifdef POINT_LIGHTS
 out vec3 vNormal;
 #endif
-#ifdef WATER
-// "_ProjMatrix" of the water ends in a scale by the inverse of the water object's scale, so
-// it takes the world position times that scale.
-out vec3 vMirror;
+#ifdef REFLECTIVE
+// Where the point lies on the mirror's texture, before the division by w: linear over a
+// triangle (as a clip position is), so the vertex works it out and each pixel only divides.
+uniform mat4 uProjMatrix;
+out vec4 vMirror;
 #endif
 #ifdef LIT
 // Directional lights (the first uDirectionalCount lights) are lit per vertex, as mobile
@@ -70,8 +71,13 @@ void main() {
 #ifdef POINT_LIGHTS
     vNormal = normal;
 #endif
-#ifdef WATER
-    vMirror = world.xyz * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+#if defined(REFLECTIVE) && defined(WATER)
+    // "_ProjMatrix" of the water ends in a scale by the inverse of the water object's scale,
+    // so it takes the world position times that scale.
+    vMirror = uProjMatrix *
+              vec4(world.xyz * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), 1.0);
+#elif defined(REFLECTIVE)
+    vMirror = uProjMatrix * world;
 #endif
 #ifdef LIT
     vec3 n = normalize(normal);
@@ -139,7 +145,7 @@ in vec3 vDiffuse;
 in vec3 vSpecular;
 #endif
 #endif
-#if defined(POINT_LIGHTS) || defined(REFLECTIVE)
+#ifdef POINT_LIGHTS
 uniform vec3 uCameraPos;
 #endif
 #ifdef POINT_LIGHTS
@@ -151,12 +157,11 @@ uniform vec4 uLightPos[4];
 uniform vec4 uLightColour[4];
 #endif
 #ifdef REFLECTIVE
+in vec4 vMirror;
 uniform sampler2D uReflectionTex;
-uniform mat4 uProjMatrix;
 uniform float uReflection;
 #endif
 #ifdef WATER
-in vec3 vMirror;
 uniform float uShore;
 #endif
 out vec4 fragColour;
@@ -175,7 +180,7 @@ void main() {
     c += uEmission.rgb;
 #endif
 #else
-#if defined(POINT_LIGHTS) || defined(REFLECTIVE)
+#ifdef POINT_LIGHTS
     vec3 world = uCameraPos - vEye;
 #endif
 #ifdef WATER
@@ -214,12 +219,10 @@ void main() {
 #endif
 #ifdef REFLECTIVE
 #ifdef WATER
-    vec4 p = uProjMatrix * vec4(vMirror, 1.0);
     // The ripples of the scrolling texture shake the mirrored picture a little.
-    vec2 at = p.xy / p.w + (ripple.rg - 0.5) * 0.015;
+    vec2 at = vMirror.xy / vMirror.w + (ripple.rg - 0.5) * 0.015;
 #else
-    vec4 p = uProjMatrix * vec4(world, 1.0);
-    vec2 at = p.xy / p.w;
+    vec2 at = vMirror.xy / vMirror.w;
 #endif
     vec3 reflected = texture(uReflectionTex, at).rgb;
     c = mix(c, reflected, uReflection);

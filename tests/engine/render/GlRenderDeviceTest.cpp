@@ -1,6 +1,7 @@
 // Draws through the real OpenGL device into a small window; needs a display (Xvfb in CI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -209,6 +210,72 @@ TEST_F(GlRenderDeviceTest, WaterLevelsPickOpaqueOrBlendedWithOrWithoutTheMirrore
         EXPECT_EQ(p.r > 100, c.reflected) << what << ": red " << int(p.r);
         EXPECT_EQ(p.g > 100, !c.reflected) << what << ": green " << int(p.g);
         EXPECT_EQ(p.b > 80, c.blended) << what << ": blue " << int(p.b);
+    }
+}
+
+// A mirror's picture is laid over the screen as the camera sees it, so a reflective surface
+// with its intensity at one shows, at each of its pixels, the picture's pixel at the same place
+// (the water a little aside, where its ripples shake it), however steeply the surface is
+// seen: the picture's coordinate is projective, and only its division may be left to the pixel.
+TEST_F(GlRenderDeviceTest, ReflectiveSurfacesShowTheirMirrorsPictureWhereTheirPixelsAre) {
+    const glm::ivec2 px = window_->drawableSize();
+    // Red counts columns and green rows from the top, four levels a pixel.
+    Image ramp(px.x, px.y);
+    for (int y = 0; y < px.y; ++y)
+        for (int x = 0; x < px.x; ++x) ramp.set(x, y, glm::u8vec4(std::min(4 * x, 255), std::min(4 * y, 255), 0, 255));
+    const TextureId picture = device_->createTexture(ramp, false, false);
+    ASSERT_NE(picture, 0u);
+    const CameraDesc view = camera();
+    const glm::mat4 toPicture = glm::translate(glm::mat4(1), glm::vec3(0.5f)) *
+                                glm::scale(glm::mat4(1), glm::vec3(0.5f)) * view.projection * view.worldToCamera;
+    // Ripples of a plain white picture move the water's sample by 0.0075 of the picture each way.
+    const float rippleShift = 0.0075f * 4.0f * static_cast<float>(px.x);
+    struct Case {
+        const char* name;
+        bool water;
+        glm::mat4 model;
+    };
+    const glm::mat4 tilted = glm::translate(glm::mat4(1), {0, 0, 2}) *
+                             glm::rotate(glm::mat4(1), glm::radians(-70.0f), glm::vec3(1, 0, 0)) *
+                             glm::scale(glm::mat4(1), glm::vec3(12));
+    const Case cases[] = {
+        {"mirror facing the camera", false, glm::scale(glm::mat4(1), glm::vec3(3))},
+        {"mirror seen steeply", false, tilted},
+        {"mirror seen steeply and turned", false,
+         glm::rotate(glm::mat4(1), glm::radians(35.0f), glm::vec3(0, 0, 1)) * tilted},
+        {"water seen steeply", true, tilted},
+    };
+    const MeshId quad = device_->createMesh(MeshFactory::quad());
+    for (const Case& c : cases) {
+        Material m;
+        m.program = c.water ? ShaderProgram::Water : ShaderProgram::Standard;
+        m.shaderLod = 200;
+        m.colour = kRed;
+        m.textures["_ReflectionTex"] = picture;
+        m.floats["_ReflectionIntensity"] = 1;
+        m.floats["_ShoreLineIntensity"] = 0;
+        // The water's matrix takes its position divided by its scale.
+        const glm::vec3 scale(glm::length(c.model[0]), glm::length(c.model[1]), glm::length(c.model[2]));
+        m.matrices["_ProjMatrix"] = c.water ? toPicture * glm::scale(glm::mat4(1), 1.0f / scale) : toPicture;
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(view);
+        device_->drawMesh(quad, c.model, m);
+        device_->endCamera();
+        const Image shot = finish();
+        const float shift = c.water ? rippleShift : 0.0f;
+        int covered = 0, wrong = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const glm::u8vec4 p = shot.at(x, y);
+                if (p.b > 128) continue;  // the clear
+                ++covered;
+                // The bottom row and right column of the picture clamp the shifted sample.
+                const float wantR = std::min(4.0f * static_cast<float>(x) + shift, 4.0f * (px.x - 1));
+                const float wantG = std::max(4.0f * static_cast<float>(y) - shift, 0.0f);
+                wrong += std::abs(p.r - wantR) > 3 || std::abs(p.g - wantG) > 3;
+            }
+        EXPECT_GT(covered, shot.width * shot.height / 3) << c.name;
+        EXPECT_EQ(wrong, 0) << c.name << ": of " << covered << " pixels";
     }
 }
 
