@@ -58,10 +58,53 @@ void clipPolygon(std::vector<glm::vec4>& polygon, std::vector<glm::vec4>& scratc
     polygon.swap(scratch);
 }
 
+// A little more than the water, in clip units: its ripples shift where it samples.
+constexpr float kMargin = 0.05f;
+
+// The convex outline (counter-clockwise) around points of the plane.
+std::vector<glm::vec2> convexHull(std::vector<glm::vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.size() < 3) return points;
+    auto turn = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// The sides of a counter-clockwise outline, each pushed out by the margin.
+std::vector<glm::vec3> outwardSides(const std::vector<glm::vec2>& hull) {
+    std::vector<glm::vec3> sides;
+    if (hull.size() < 3) return sides;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const glm::vec2 a = hull[i], b = hull[(i + 1) % hull.size()];
+        const glm::vec2 along = b - a;
+        const float length = glm::length(along);
+        if (length < 1e-6f) continue;
+        const glm::vec2 inward = glm::vec2(-along.y, along.x) / length;
+        sides.emplace_back(inward, kMargin - glm::dot(inward, a));
+    }
+    return sides;
+}
+
 // The rectangle of the view (0..1 of the viewport) that the water covers as `source` sees it:
 // each face of the water's box cut to the view, bounded, then widened a little because its
-// ripples shift where it samples. Empty when none of the water is in view.
-Rect waterOnScreen(const MeshRenderer& water, const Camera& source) {
+// ripples shift where it samples. Empty when none of the water is in view. `outline` takes the
+// sides of the convex outline around those faces, widened alike (none when unknown).
+Rect waterOnScreen(const MeshRenderer& water, const Camera& source, std::vector<glm::vec3>& outline) {
+    outline.clear();
     const MeshData* mesh = MeshLibrary::find(water.mesh);
     if (!mesh || mesh->empty()) return {0, 0, 1, 1};
     const Bounds b = mesh->bounds();
@@ -78,6 +121,7 @@ Rect waterOnScreen(const MeshRenderer& water, const Camera& source) {
                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     glm::vec2 lo(1e30f), hi(-1e30f);
     std::vector<glm::vec4> polygon, scratch;
+    std::vector<glm::vec2> seen;
     for (const auto& face : kFaces) {
         polygon.assign({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
         for (const glm::vec4& plane : kView) {
@@ -88,11 +132,11 @@ Rect waterOnScreen(const MeshRenderer& water, const Camera& source) {
             if (p.w <= 1e-6f) continue;
             lo = glm::min(lo, glm::vec2(p) / p.w);
             hi = glm::max(hi, glm::vec2(p) / p.w);
+            seen.push_back(glm::vec2(p) / p.w);
         }
     }
     if (hi.x < lo.x || hi.y < lo.y) return {0, 0, 0, 0};
-    // A little more than the water, in clip units: its ripples shift where it samples.
-    constexpr float kMargin = 0.05f;
+    outline = outwardSides(convexHull(std::move(seen)));
     lo = glm::max(lo - kMargin, glm::vec2(-1)) * 0.5f + 0.5f;
     hi = glm::min(hi + kMargin, glm::vec2(1)) * 0.5f + 0.5f;
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -169,7 +213,10 @@ void MirrorReflection::LateUpdate() {
     reflectionCamera->setProjectionMatrix(projection);
     // Only the part of the texture under the water on screen is ever sampled: the rest is
     // neither drawn nor culled against.
-    reflectionCamera->setDrawnArea(waterOnScreen(*water, *source));
+    // What mirrors onto the land between the water's edges and that rectangle's is not sent.
+    std::vector<glm::vec3> outline;
+    reflectionCamera->setDrawnArea(waterOnScreen(*water, *source, outline));
+    reflectionCamera->setDrawnOutline(std::move(outline));
 
     reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     Transform& rt = reflectionCamera->gameObject()->transform();

@@ -42,7 +42,29 @@ void Camera::setDrawnArea(const Rect& area) {
     drawnArea_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Camera::ResetDrawnArea() { drawnArea_ = {0, 0, 1, 1}; }
+void Camera::ResetDrawnArea() {
+    drawnArea_ = {0, 0, 1, 1};
+    outline_.clear();
+}
+
+void Camera::setDrawnOutline(std::vector<glm::vec3> sides) { outline_ = std::move(sides); }
+
+Frustum Camera::cullingFrustum() const {
+    const glm::mat4 culling = cullingMatrix();
+    if (customCulling_ || outline_.empty()) return Frustum(culling);
+    const Rect& a = drawnArea_;
+    if (a.x <= 0 && a.y <= 0 && a.w >= 1 && a.h >= 1) return Frustum(culling, outline_);
+    if (a.w <= 0 || a.h <= 0) return Frustum(culling);
+    // The culling matrix maps the drawn area to the whole square: x' = x / w + (1 - 2 x0) / w - 1
+    // (and so for y), so each side is turned into those coordinates.
+    const glm::vec2 scale(1 / a.w, 1 / a.h);
+    const glm::vec2 shift((1 - 2 * a.x) / a.w - 1, (1 - 2 * a.y) / a.h - 1);
+    std::vector<glm::vec3> sides;
+    sides.reserve(outline_.size());
+    for (const glm::vec3& s : outline_)
+        sides.emplace_back(s.x / scale.x, s.y / scale.y, s.z - s.x * shift.x / scale.x - s.y * shift.y / scale.y);
+    return Frustum(culling, sides);
+}
 
 glm::mat4 Camera::cullingMatrix() const {
     if (customCulling_) return culling_;

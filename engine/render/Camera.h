@@ -1,8 +1,11 @@
 // A view into the scene, drawn in depth order. The object tagged "MainCamera" is Camera::main.
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/math/Frustum.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 
@@ -40,11 +43,19 @@ public:
     void setDrawnArea(const Rect& area);
     void ResetDrawnArea();
     const Rect& drawnArea() const { return drawnArea_; }
+    // A convex part of the drawn area that alone matters (a mirror's water, which seldom fills
+    // its rectangle): sides (a, b, c) keep what has a x + b y + c >= 0 in the view's
+    // normalised device coordinates (-1 .. 1), and what lies wholly outside one is culled.
+    // ResetDrawnArea drops them; a set culling matrix ignores them.
+    void setDrawnOutline(std::vector<glm::vec3> sides);
+    const std::vector<glm::vec3>& drawnOutline() const { return outline_; }
     // What the camera culls against: unless set, projection x world-to-camera narrowed to the
     // drawn area.
     void setCullingMatrix(const glm::mat4& m);
     void ResetCullingMatrix();
     glm::mat4 cullingMatrix() const;
+    // The culling matrix's planes and the outline's sides.
+    Frustum cullingFrustum() const;
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
     float aspect() const;
@@ -65,6 +76,7 @@ private:
     bool customView_ = false, customProjection_ = false, customCulling_ = false;
     glm::mat4 view_{1}, projection_{1}, culling_{1};
     Rect drawnArea_{0, 0, 1, 1};
+    std::vector<glm::vec3> outline_;
 };
 
 // An off-screen colour target a camera can draw into and a material can sample. The device

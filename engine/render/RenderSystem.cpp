@@ -225,7 +225,7 @@ void RenderSystem::drawCamera(Camera& cam) {
         if (!d.addLight(l->describe())) break;
 
     const int mask = cam.cullingMask;
-    const Frustum frustum(cam.cullingMatrix());
+    const Frustum frustum = cam.cullingFrustum();
     // Pixels per metre at one metre's distance, for drawing small round things coarser.
     const float viewHeight =
         d.viewport.h * static_cast<float>(cam.targetTexture.get() ? cam.targetTexture->height : Screen::height);

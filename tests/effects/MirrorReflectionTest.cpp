@@ -347,6 +347,42 @@ TEST_F(MirrorReflectionTest, ReflectionCameraDrawsOnlyTheWaterOnScreenAndCullsWh
     }
 }
 
+TEST_F(MirrorReflectionTest, ReflectionCameraCullsWhatMirrorsOntoTheLandWithinTheWatersRectangle) {
+    // A square pool turned half a right angle is a diamond on the screen: the corners of the
+    // rectangle around it are land, and what mirrors there is not sent to the mirror's camera.
+    // What mirrors into the water (and just beside its edges, where ripples may sample) is.
+    Camera* cam = mainCamera({0, 12, -12}, {45, 0, 0});
+    MirrorReflection* m = water("Pool", {0, 0, 0}, {0, 45, 0}, {6, 1, 6});
+    step();
+    Camera* refl = reflectionCamera(m);
+    ASSERT_NE(refl, nullptr);
+    const glm::mat4 toScreen = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    auto viewPoint = [&](glm::vec3 p) {
+        const glm::vec4 h = toScreen * glm::vec4(p, 1);
+        return glm::vec2(h) / h.w * 0.5f + 0.5f;
+    };
+    auto mirrored = [](glm::vec3 p) { return glm::vec3(p.x, 0.2f - p.y, p.z); };
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        bool sent;
+    } cases[] = {
+        {"the middle of the water", {0, 0, 0}, true},
+        {"the water by its right corner", {3.9f, 0, 0}, true},
+        {"the water by its far corner", {0, 0, 3.9f}, true},
+        {"just beside the water's edge", {2.2f, 0, 2.2f}, true},
+        {"land in the far right corner", {3.8f, 0, 3.8f}, false},
+        {"land in the near left corner", {-3.2f, 0, -3.2f}, false},
+        {"land in the far left corner", {-3.8f, 0, 3.8f}, false},
+    };
+    const Rect area = refl->drawnArea();
+    const Frustum culling = refl->cullingFrustum();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(area.contains(viewPoint(c.at))) << c.where << " lies within the drawn rectangle";
+        EXPECT_EQ(culling.intersectsSphere(mirrored(c.at), 0.05f), c.sent) << c.where;
+    }
+}
+
 TEST_F(MirrorReflectionTest, WaterOffTheScreenLeavesItsCameraNothingToDraw) {
     Camera* cam = mainCamera({0, 6, -12}, {30, 0, 0});
     MirrorReflection* m = water("Pool", {0, 0, 0}, glm::vec3(0), {4, 1, 4});

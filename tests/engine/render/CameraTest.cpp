@@ -187,6 +187,35 @@ TEST_F(CameraTest, TheDrawnAreaNarrowsWhatTheCameraCullsAgainst) {
     EXPECT_FLOAT_EQ(cam->drawnArea().w * cam->drawnArea().h, 1);
 }
 
+TEST_F(CameraTest, TheDrawnOutlineCullsWhatLiesWhollyOutsideOneOfItsSides) {
+    // The camera at z = -10 looks along +z. The outline keeps the screen's left of its middle
+    // and above its lower quarter, whatever rectangle the drawn area is.
+    Camera* cam = camera("cam", {0, 0, -10});
+    const glm::vec3 ahead(0, 0, 0), left(-4, 0, 0), right(4, 0, 0), low(-2, -4.5f, 0);
+    const std::vector<glm::vec3> sides = {{-1, 0, 0}, {0, 1, 0.5f}};
+    struct Case {
+        const char* what;
+        Rect area;
+        std::vector<glm::vec3> kept, culled;
+    } cases[] = {
+        {"all of the view", {0, 0, 1, 1}, {ahead, left}, {right, low}},
+        {"its left half", {0, 0, 0.5f, 1}, {ahead, left}, {right, low}},
+        {"its upper right part", {0.25f, 0.2f, 0.75f, 0.8f}, {ahead}, {right, low}},
+    };
+    for (const Case& c : cases) {
+        cam->setDrawnArea(c.area);
+        cam->setDrawnOutline(sides);
+        const Frustum frustum = cam->cullingFrustum();
+        for (glm::vec3 p : c.kept) EXPECT_TRUE(frustum.intersectsSphere(p, 0.5f)) << c.what << ": " << p.x;
+        for (glm::vec3 p : c.culled) EXPECT_FALSE(frustum.intersectsSphere(p, 0.5f)) << c.what << ": " << p.x;
+        // A sphere reaching over a side is kept.
+        EXPECT_TRUE(frustum.intersectsSphere({0.6f, 0, 0}, 1)) << c.what;
+    }
+    cam->ResetDrawnArea();
+    EXPECT_TRUE(cam->drawnOutline().empty());
+    EXPECT_TRUE(cam->cullingFrustum().intersectsSphere(right, 0.5f));
+}
+
 TEST_F(CameraTest, ScaledCameraObjectDoesNotStretchTheView) {
     Camera* cam = camera("cam", {0, 0, -10});
     const glm::mat4 plain = cam->worldToCameraMatrix();
