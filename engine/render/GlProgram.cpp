@@ -6,10 +6,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kUniformNames[] = {
-    "uModel",    "uViewProj", "uNormalMatrix",  "uUvTransform", "uColour",           "uEmission",
-    "uSpecular", "uAmbient",  "uLightCount",    "uLightPos",    "uLightColour",      "uCameraPos",
-    "uFog",      "uMainTex",  "uReflectionTex", "uProjMatrix",  "uReflection",       "uInvViewProj",
-    "uZenith",   "uHorizon",  "uGround",        "uScreen",      "uDirectionalCount", "uShore",
+    "uModel",         "uViewProj",         "uNormalMatrix", "uUvTransform", "uColour",    "uEmission", "uSpecular",
+    "uAmbient",       "uLightCount",       "uLightPos",     "uLightColour", "uCameraPos", "uFog",      "uMainTex",
+    "uReflectionTex", "uProjMatrix",       "uReflection",   "uInvViewProj", "uZenith",    "uHorizon",  "uGround",
+    "uScreen",        "uDirectionalCount", "uShore",        "uArea",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(GlUniform::Count));
 

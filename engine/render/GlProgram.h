@@ -31,6 +31,7 @@ enum class GlUniform {
     Screen,
     DirectionalCount,
     Shore,
+    Area,
     Count
 };
 

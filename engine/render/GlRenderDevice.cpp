@@ -101,6 +101,7 @@ constexpr GLuint kInstanceAttribute = 4;  // iModel 4-7, iNormalMatrix 8-10, iCo
 
 struct TargetSlot {
     GLuint fbo = 0, depth = 0;
+    GLuint depthTexture = 0;  // a backdrop picture's depth and stencil, sampled when it is stretched
     TextureId colour = 0;
     glm::ivec2 size{0};
     bool upsideDown = false;  // a backdrop picture: drawn with its rows in the window's order
@@ -169,7 +170,7 @@ struct GlRenderDevice::Impl {
     // ones when the device is created.
     std::array<GlProgram, kShaderKeys> programs;
     std::array<bool, kShaderKeys> programFailed{};
-    GlProgram sky, sprite;
+    GlProgram sky, sprite, picture, pictureDepth;
     GLuint emptyVao = 0, white = 0;
     GLuint particleVao = 0, particleVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
     size_t particleCapacity = 0, overlayCapacity = 0, instanceCapacity = 0;
@@ -510,7 +511,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string* error) {
         }
     }
     if (!d.sky.build(glsl::kSkyVertex, glsl::kSkyFragment, "", &why) ||
-        !d.sprite.build(glsl::kSpriteVertex, glsl::kSpriteFragment, "", &why)) {
+        !d.sprite.build(glsl::kSpriteVertex, glsl::kSpriteFragment, "", &why) ||
+        !d.picture.build(glsl::kPictureVertex, glsl::kPictureFragment, "", &why) ||
+        !d.pictureDepth.build(glsl::kPictureVertex, glsl::kPictureDepthFragment, "", &why)) {
         if (error) *error = why;
         return nullptr;
     }
@@ -640,6 +643,10 @@ void GlRenderDevice::destroyRenderTarget(RenderTargetId id) {
     if (d.inCamera && d.camera.target == id) endCamera();
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depth);
+    if (t.depthTexture) {
+        if (d.curTex[d.activeUnit >= 0 ? d.activeUnit : 0] == t.depthTexture) d.bindTexture(0, 0);
+        glDeleteTextures(1, &t.depthTexture);
+    }
     if (TextureSlot* colour = d.texture(t.colour)) {
         colour->owner = 0;
         destroyTexture(t.colour);
@@ -952,16 +959,26 @@ RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
     // instead of drawing a textured quad only when nothing needs converting: the window's own
     // pixel layout (blue first), its depth and stencil kept together, its rows top down (the
     // picture is drawn upside down and read back from the top, see beginCamera) and, for
-    // colour, no filtering.
+    // colour, no filtering. A picture drawn smaller than the view is stretched by drawing it
+    // (see drawBackdrop), so its depth is a texture.
     TargetSlot& t = d.targets[id - 1];
     t.upsideDown = true;
     d.bindTexture(0, d.textureName(t.colour));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glDeleteRenderbuffers(1, &t.depth);
+    t.depth = 0;
+    glGenTextures(1, &t.depthTexture);
+    d.bindTexture(0, t.depthTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    d.bindTexture(0, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depthTexture, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, d.inCamera ? d.cameraFbo : 0);
     if (!complete) {
@@ -981,14 +998,7 @@ bool GlRenderDevice::drawBackdrop(RenderTargetId source, std::span<const Rect> d
     }
     const glm::ivec4& r = d.cameraRect;
     const bool sameSize = t.size == glm::ivec2(r.z, r.w);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.cameraFbo);
-    // The picture's rows lie upside down (see createBackdropTarget): a source edge at height
-    // y of the view is the picture's edge size.y - y.
     const int height = t.size.y;
-    glBlitFramebuffer(0, height, t.size.x, 0, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    bool copied = glGetError() == GL_NO_ERROR;
 
     // Whole pixels of the picture around each area, merged where they overlap.
     std::vector<glm::ivec4>& copies = d.depthCopies;  // x0, y0, x1, y1
@@ -1013,27 +1023,67 @@ bool GlRenderDevice::drawBackdrop(RenderTargetId source, std::span<const Rect> d
         }
         copies.push_back(c);
     }
-    auto toX = [&](int x) { return r.x + static_cast<int>(std::lround(static_cast<double>(x) * r.z / t.size.x)); };
-    auto toY = [&](int y) { return r.y + static_cast<int>(std::lround(static_cast<double>(y) * r.w / height)); };
-    auto copyDepth = [&](GLbitfield mask) {
-        for (const glm::ivec4& c : copies)
-            glBlitFramebuffer(c.x, height - c.y, c.z, height - c.w, toX(c.x), toY(c.y), toX(c.z), toY(c.w), mask,
-                              GL_NEAREST);
-        return glGetError() == GL_NO_ERROR;
-    };
-    // Stencil travels along only so that the copy is a plain one; nothing reads it.
-    const bool withStencil = copied && sameSize && !d.stencilCopyFails;
-    if (withStencil && !copyDepth(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) d.stencilCopyFails = true;
-    if (copied && (!withStencil || d.stencilCopyFails)) copied = copyDepth(GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.cameraFbo);
+
+    bool copied = true;
+    if (sameSize) {
+        // Copied as memory. The picture's rows lie upside down (see createBackdropTarget): a
+        // source edge at height y of the view is the picture's edge size.y - y.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.cameraFbo);
+        glBlitFramebuffer(0, height, t.size.x, 0, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        copied = glGetError() == GL_NO_ERROR;
+        auto copyDepth = [&](GLbitfield mask) {
+            for (const glm::ivec4& c : copies)
+                glBlitFramebuffer(c.x, height - c.y, c.z, height - c.w, r.x + c.x, r.y + c.y, r.x + c.z, r.y + c.w,
+                                  mask, GL_NEAREST);
+            return glGetError() == GL_NO_ERROR;
+        };
+        // Stencil travels along only so that the copy is a plain one; nothing reads it.
+        const bool withStencil = copied && !d.stencilCopyFails;
+        if (withStencil && !copyDepth(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) d.stencilCopyFails = true;
+        if (copied && (!withStencil || d.stencilCopyFails)) copied = copyDepth(GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.cameraFbo);
+        if (copied) {
+            stats_.copiedColourPixels += r.z * r.w;
+            for (const glm::ivec4& c : copies) stats_.copiedDepthPixels += (c.z - c.x) * (c.w - c.y);
+        }
+    } else if (t.depthTexture && d.picture.id() && d.pictureDepth.id()) {
+        // Stretched by drawing it into the camera's own view: a driver's stretching copy sets up a
+        // framebuffer and a program of its own, and hands the frame drawn so far to its threads.
+        d.setBlend(kBlendNone);
+        d.setCull(false, true);
+        d.bindVao(d.emptyVao);
+        auto stretch = [&](GlProgram& program, GLuint texture, const glm::vec4& area) {
+            d.useProgram(program.id());
+            d.bindTexture(0, texture);
+            glUniform4fv(program.location(GlUniform::Area), 1, glm::value_ptr(area));
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++stats_.drawCalls;
+            stats_.triangles += 2;
+        };
+        d.setDepth(false, false);
+        stretch(d.picture, d.textureName(t.colour), glm::vec4(0, 0, 1, 1));
+        if (!copies.empty()) {
+            d.setDepth(true, true);
+            glDepthFunc(GL_ALWAYS);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            const glm::vec2 size(t.size);
+            for (const glm::ivec4& c : copies)
+                stretch(d.pictureDepth, t.depthTexture,
+                        glm::vec4(glm::vec2(c.x, c.y) / size, glm::vec2(c.z, c.w) / size));
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+        }
+        copied = glGetError() == GL_NO_ERROR;
+    } else {
+        copied = false;
+    }
     if (!copied || glGetError() != GL_NO_ERROR) {
         // The window's depth buffer is not one a picture's depth can be copied into.
         d.backdropsFail = true;
         Log::warning("Backdrop pictures cannot be shown here; menus draw their scenery every frame");
         return false;
     }
-    stats_.copiedColourPixels += r.z * r.w;
-    for (const glm::ivec4& c : copies) stats_.copiedDepthPixels += (toX(c.z) - toX(c.x)) * (toY(c.w) - toY(c.y));
     // Colour is all the picture's, and depth is needed only where things are drawn over it.
     d.pendingClear = 0;
     d.backdropShown = true;

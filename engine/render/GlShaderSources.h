@@ -293,4 +293,34 @@ void main() {
 }
 )";
 
+// A backdrop picture stretched over an area of the view (uArea: its corners, 0 .. 1 of the
+// view): the picture's rows lie top down, as the window's do.
+inline constexpr const char* kPictureVertex = R"(#version 330 core
+uniform vec4 uArea;
+out vec2 vUv;
+void main() {
+    vec2 corner = mix(uArea.xy, uArea.zw, vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)));
+    vUv = vec2(corner.x, 1.0 - corner.y);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uMainTex;
+out vec4 fragColour;
+void main() {
+    fragColour = texture(uMainTex, vUv);
+}
+)";
+
+// The picture's depth, nearest texel, written with the colour masked off.
+inline constexpr const char* kPictureDepthFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uMainTex;
+void main() {
+    gl_FragDepth = texture(uMainTex, vUv).r;
+}
+)";
+
 }  // namespace eng::glsl

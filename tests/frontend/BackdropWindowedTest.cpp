@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,69 @@ TEST_F(BackdropWindowedTest, LiveThingsApartFromEachOtherAreHiddenByTheSceneryAs
         for (int i = 0; i < 12; ++i) frame();  // the picture, drawn anew, comes to the screen's size
         const Image pictured = frame();
         EXPECT_LT(shareDiffering(pictured, live), 0.001) << place.what;
+    }
+}
+
+// Pixels where two frames differ clearly: what one of them shows and the other does not.
+std::vector<bool> differing(const Image& a, const Image& b) {
+    std::vector<bool> out(static_cast<size_t>(a.width) * a.height, false);
+    if (a.width != b.width || a.height != b.height) return out;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const glm::ivec4 d = glm::abs(glm::ivec4(a.at(x, y)) - glm::ivec4(b.at(x, y)));
+            out[static_cast<size_t>(y) * a.width + x] = std::max({d.r, d.g, d.b}) > 24;
+        }
+    return out;
+}
+
+// While the camera moves the picture is drawn small and stretched over the view, its depth
+// with it: the dinosaur drawn live over it is hidden by the scenery in front of it just as when
+// everything is drawn live, wherever it stands.
+TEST_F(BackdropWindowedTest, WhileTheViewMovesTheStretchedPictureHidesWhatStandsBehindItsScenery) {
+    Backdrop* backdrop = openStill("Menu", "Town");
+    ASSERT_NE(backdrop, nullptr);
+    GameObject* dino = World::current().findPath("MenuDino");
+    Transform& camera = World::current().findPath("Main Camera")->transform();
+    const glm::vec3 post = camera.position();
+    // The frame in which the camera arrives at its post from half a metre away, with the
+    // dinosaur shown or not.
+    auto arriving = [&](bool dinoShown) {
+        camera.setPosition(post + glm::vec3(0.5f, 0, 0));
+        frame();
+        camera.setPosition(post);
+        dino->SetActive(dinoShown);
+        Image shot = frame();
+        dino->SetActive(true);
+        return shot;
+    };
+    struct Place {
+        const char* what;
+        glm::vec3 position;
+    };
+    const Place places[] = {
+        {"behind a parked car", {9, 0, 9}},
+        {"behind the red car by the left edge", {-15, 0, 8.5f}},
+        {"where it stands, before everything", dino->transform().position()},
+    };
+    for (const Place& place : places) {
+        dino->transform().setPosition(place.position);
+        backdrop->setEnabled(true);
+        const Image stretchedWith = arriving(true);
+        const RenderStats& s = RenderSystem::current()->device().stats();
+        EXPECT_EQ(s.copiedColourPixels, 0) << place.what << ": the picture is drawn small and stretched";
+        const Image stretchedWithout = arriving(false);
+        backdrop->setEnabled(false);
+        const Image liveWith = arriving(true);
+        const Image liveWithout = arriving(false);
+        const std::vector<bool> stretched = differing(stretchedWith, stretchedWithout);
+        const std::vector<bool> live = differing(liveWith, liveWithout);
+        long shown = 0, mismatched = 0;
+        for (size_t i = 0; i < live.size(); ++i) {
+            shown += live[i];
+            mismatched += live[i] != stretched[i];
+        }
+        ASSERT_GT(shown, 200) << place.what << ": the dinosaur is in sight";
+        EXPECT_LT(static_cast<double>(mismatched) / static_cast<double>(shown), 0.15) << place.what;
     }
 }
 
