@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,21 +70,27 @@ void saveShot(const std::string& file, int width, int height) {
 }
 
 struct Block {
-    double fps, cpuMs;
+    double fps, cpuMs, mainMs;
 };
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 template <typename Frame>
 Block timeBlock(Frame&& frame) {
     glFinish();
-    const double t0 = wallSeconds(), c0 = cpuSeconds();
+    const double t0 = wallSeconds(), c0 = cpuSeconds(), m0 = threadSeconds();
     int n = 0;
     do {
         frame();
         ++n;
     } while (wallSeconds() - t0 < kBlockSeconds);
     glFinish();
-    const double t = wallSeconds() - t0, c = cpuSeconds() - c0;
-    return {n / t, c * 1000.0 / n};
+    const double t = wallSeconds() - t0, c = cpuSeconds() - c0, m = threadSeconds() - m0;
+    return {n / t, c * 1000.0 / n, m * 1000.0 / n};
 }
 
 void measureScreen(const GameScreen& screen, int width, int height, int rounds) {
@@ -127,7 +134,7 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
         bare.drawFrame();
         eng::AppRunner::presentFrame();
     };
-    std::vector<double> gameFps, bareFps, ratio, gameCpu, bareCpu;
+    std::vector<double> gameFps, bareFps, ratio, gameCpu, bareCpu, gameMain, bareMain;
     for (int r = 0; r < rounds; ++r) {
         Block g{}, b{};
         if (r % 2 == 0) {
@@ -142,12 +149,16 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
         ratio.push_back(g.fps / b.fps);
         gameCpu.push_back(g.cpuMs);
         bareCpu.push_back(b.cpuMs);
+        gameMain.push_back(g.mainMs);
+        bareMain.push_back(b.mainMs);
     }
     report(name + ".game_fps", median(gameFps), "fps");
     report(name + ".baseline_fps", median(bareFps), "fps");
     report(name + ".ratio", median(ratio), "x");
     report(name + ".game_cpu_per_frame", median(gameCpu), "ms");
     report(name + ".baseline_cpu_per_frame", median(bareCpu), "ms");
+    report(name + ".game_main_thread_per_frame", median(gameMain), "ms");
+    report(name + ".baseline_main_thread_per_frame", median(bareMain), "ms");
     report(name + ".draw_calls", counts.drawCalls, "calls");
     report(name + ".triangles", static_cast<double>(counts.triangles), "triangles");
     report(name + ".fragments", static_cast<double>(counts.fragments), counter.kind());
