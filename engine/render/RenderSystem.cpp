@@ -406,8 +406,10 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         pictureView.viewport = {0, 0, 1, 1};
         device_->beginCamera(pictureView);
         const Frustum frustum(d.projection * d.worldToCamera);
-        // Round things come as coarse as their size on screen allows, as when drawn live.
-        const float focal = d.projection[1][1] * static_cast<float>(full.y) * 0.5f;
+        // Round things come as coarse as their size in the picture allows: as when drawn live
+        // once the picture is sharp, and coarser while it is drawn small, which could not show
+        // their finer outline anyway.
+        const float focal = d.projection[1][1] * static_cast<float>(size.y) * 0.5f;
         for (const SceneLists::Layered& e : lists_->meshes) {
             if (!inMask(mask, e.layer)) continue;
             auto& r = static_cast<MeshRenderer&>(*e.component);

@@ -200,6 +200,29 @@ TEST_F(BackdropWindowedTest, WhileTheViewMovesTheStretchedPictureHidesWhatStands
     }
 }
 
+// A picture drawn small while the view moves draws its round things as coarse as its own size
+// allows: fewer triangles than the sharp picture drawn of the same view once all stands still.
+TEST_F(BackdropWindowedTest, APictureDrawnSmallSendsCoarserRoundThings) {
+    ASSERT_NE(openStill("Menu", "Town"), nullptr);
+    Transform& camera = World::current().findPath("Main Camera")->transform();
+    const glm::vec3 post = camera.position();
+    camera.setPosition(post + glm::vec3(0.5f, 0, 0));
+    frame();
+    camera.setPosition(post);
+    int before = picturesDrawn();
+    frame();
+    ASSERT_EQ(picturesDrawn() - before, 1);
+    const int small = RenderSystem::current()->device().stats().triangles;
+    int sharp = 0;
+    for (int i = 0; i < 12 && !sharp; ++i) {
+        before = picturesDrawn();
+        frame();
+        if (picturesDrawn() > before) sharp = RenderSystem::current()->device().stats().triangles;
+    }
+    ASSERT_GT(sharp, 0) << "the still view's picture is drawn once more, sharp";
+    EXPECT_LT(small, sharp);
+}
+
 // A screen's first frame already shows its scenery as sharp as drawn live: the first picture
 // is drawn at the screen's size, and only for the cameras that draw their whole view.
 TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
