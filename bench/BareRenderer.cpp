@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,7 +41,7 @@ void main() {
 
 }  // namespace
 
-BareRenderer::BareRenderer(int width, int height, const BaselineCounts& counts)
+BareRenderer::BareRenderer(int width, int height, const BaselineCounts& counts, bool withCopies)
     : plan_(BaselinePlan::make(width, height, counts)), width_(width), height_(height) {
     std::string error;
     if (!program_.build(kVertex, kFragment, "", &error)) {
@@ -69,9 +70,59 @@ BareRenderer::BareRenderer(int width, int height, const BaselineCounts& counts)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    withCopies_ = withCopies;
+    const int64_t screen = static_cast<int64_t>(width) * height;
+    colourPixels_ = std::clamp<int64_t>(counts.copiedColourPixels, 0, screen);
+    depthPixels_ = std::clamp<int64_t>(counts.copiedDepthPixels, 0, screen);
+    if (!withCopies_ || (colourPixels_ == 0 && depthPixels_ == 0)) return;
+    // The game's kind of picture: the window's pixel layout, depth and stencil together.
+    glGenTextures(1, &pictureColour_);
+    glBindTexture(GL_TEXTURE_2D, pictureColour_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glGenTextures(1, &pictureDepth_);
+    glBindTexture(GL_TEXTURE_2D, pictureDepth_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &pictureFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureColour_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, pictureDepth_, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.45f, 0.62f, 0.85f, 1);
+    glClearDepth(0.5);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearDepth(1.0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void BareRenderer::copyPicture() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Full rows from the bottom, and what is left of the last one; the picture's rows are read
+    // from its top, as the game reads its pictures, drawn upside down so that the copy is one
+    // of plain memory.
+    const int h = height_;
+    auto copy = [&](int64_t pixels, GLbitfield mask) {
+        const int rows = static_cast<int>(pixels / width_);
+        const int rest = static_cast<int>(pixels % width_);
+        if (rows > 0) glBlitFramebuffer(0, h, width_, h - rows, 0, 0, width_, rows, mask, GL_NEAREST);
+        if (rest > 0) glBlitFramebuffer(0, h - rows, rest, h - rows - 1, 0, rows, rest, rows + 1, mask, GL_NEAREST);
+    };
+    copy(colourPixels_, GL_COLOR_BUFFER_BIT);
+    copy(depthPixels_, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 BareRenderer::~BareRenderer() {
+    if (pictureFbo_) glDeleteFramebuffers(1, &pictureFbo_);
+    if (pictureColour_) glDeleteTextures(1, &pictureColour_);
+    if (pictureDepth_) glDeleteTextures(1, &pictureDepth_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -84,8 +135,13 @@ void BareRenderer::drawFrame() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.45f, 0.62f, 0.85f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (pictureFbo_) {
+        // As the game's frame: the picture first, while nothing else is drawn, in place of the clear.
+        copyPicture();
+    } else {
+        glClearColor(0.45f, 0.62f, 0.85f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // Every covered pixel of every layer is shaded: no depth test, no blending, no culling.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

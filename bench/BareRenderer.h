@@ -11,7 +11,10 @@ namespace bench {
 
 class BareRenderer {
 public:
-    BareRenderer(int width, int height, const BaselineCounts& counts);
+    // With `withCopies`, each frame first copies the counts' pixels from a kept picture into the
+    // window (colour, then depth with stencil, in full-width bands from the bottom), as the
+    // game's frame copies a backdrop picture, and makes no clear the copy covers.
+    BareRenderer(int width, int height, const BaselineCounts& counts, bool withCopies = false);
     ~BareRenderer();
     BareRenderer(const BareRenderer&) = delete;
     BareRenderer& operator=(const BareRenderer&) = delete;
@@ -25,8 +28,13 @@ public:
 private:
     BaselinePlan plan_;
     int width_, height_;
+    void copyPicture();
+
     eng::GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    bool withCopies_ = false;
+    int64_t colourPixels_ = 0, depthPixels_ = 0;
+    unsigned pictureFbo_ = 0, pictureColour_ = 0, pictureDepth_ = 0;
     int screenLoc_ = -1, colourLoc_ = -1, tiltLoc_ = -1, lightLoc_ = -1;
     uint32_t frame_ = 0;
 };

@@ -13,6 +13,11 @@ struct BaselineCounts {
     int drawCalls = 0;
     int64_t triangles = 0;
     int64_t fragments = 0;
+    // Pixels the frame copied as memory from a kept picture into the window: colour, and depth
+    // with stencil (a menu's backdrop). The plain baseline makes no copies; the one that makes
+    // the same copies is measured beside it.
+    int64_t copiedColourPixels = 0;
+    int64_t copiedDepthPixels = 0;
 };
 
 struct BaselinePlan {

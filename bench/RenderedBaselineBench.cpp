@@ -47,9 +47,12 @@ BaselineCounts countGameFrames(FragmentCounter& counter, int frames) {
         const eng::RenderStats& s = eng::RenderSystem::current()->device().stats();
         sum.drawCalls += s.drawCalls;
         sum.triangles += s.triangles + 2LL * (s.overlayQuads + s.particles);
+        sum.copiedColourPixels += s.copiedColourPixels;
+        sum.copiedDepthPixels += s.copiedDepthPixels;
         eng::AppRunner::presentFrame();
     }
-    return {sum.drawCalls / frames, sum.triangles / frames, sum.fragments / frames};
+    return {sum.drawCalls / frames, sum.triangles / frames, sum.fragments / frames, sum.copiedColourPixels / frames,
+            sum.copiedDepthPixels / frames};
 }
 
 // With DS_BENCH_SHOTS set to a folder, the back buffer as PNG: what each figure measured.
@@ -129,20 +132,42 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
     bare.drawFrame();
     saveShot(name + ".baseline", width, height);
     eng::AppRunner::presentFrame();
+    // Beside it, when the game's frame copies a kept picture into the window, a baseline that
+    // makes the same copies before the same draws.
+    std::unique_ptr<BareRenderer> copying;
+    if (counts.copiedColourPixels > 0 || counts.copiedDepthPixels > 0) {
+        copying = std::make_unique<BareRenderer>(width, height, asked, true);
+        copying->drawFrame();
+        saveShot(name + ".baseline_with_copies", width, height);
+        eng::AppRunner::presentFrame();
+    }
+    auto copyingFrame = [&] {
+        copying->drawFrame();
+        eng::AppRunner::presentFrame();
+    };
 
     auto bareFrame = [&] {
         bare.drawFrame();
         eng::AppRunner::presentFrame();
     };
     std::vector<double> gameFps, bareFps, ratio, gameCpu, bareCpu, gameMain, bareMain;
+    std::vector<double> copyingFps, copyingRatio, copyingCpu, copyingMain;
     for (int r = 0; r < rounds; ++r) {
-        Block g{}, b{};
+        Block g{}, b{}, c{};
         if (r % 2 == 0) {
             g = timeBlock(gameFrame);
             b = timeBlock(bareFrame);
+            if (copying) c = timeBlock(copyingFrame);
         } else {
+            if (copying) c = timeBlock(copyingFrame);
             b = timeBlock(bareFrame);
             g = timeBlock(gameFrame);
+        }
+        if (copying) {
+            copyingFps.push_back(c.fps);
+            copyingRatio.push_back(g.fps / c.fps);
+            copyingCpu.push_back(c.cpuMs);
+            copyingMain.push_back(c.mainMs);
         }
         gameFps.push_back(g.fps);
         bareFps.push_back(b.fps);
@@ -159,6 +184,14 @@ void measureScreen(const GameScreen& screen, int width, int height, int rounds) 
     report(name + ".baseline_cpu_per_frame", median(bareCpu), "ms");
     report(name + ".game_main_thread_per_frame", median(gameMain), "ms");
     report(name + ".baseline_main_thread_per_frame", median(bareMain), "ms");
+    if (copying) {
+        report(name + ".baseline_with_copies_fps", median(copyingFps), "fps");
+        report(name + ".ratio_with_copies", median(copyingRatio), "x");
+        report(name + ".baseline_with_copies_cpu_per_frame", median(copyingCpu), "ms");
+        report(name + ".baseline_with_copies_main_thread_per_frame", median(copyingMain), "ms");
+    }
+    report(name + ".copied_colour_pixels", static_cast<double>(counts.copiedColourPixels), "pixels");
+    report(name + ".copied_depth_pixels", static_cast<double>(counts.copiedDepthPixels), "pixels");
     report(name + ".draw_calls", counts.drawCalls, "calls");
     report(name + ".triangles", static_cast<double>(counts.triangles), "triangles");
     report(name + ".fragments", static_cast<double>(counts.fragments), counter.kind());
