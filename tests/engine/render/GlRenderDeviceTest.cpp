@@ -344,6 +344,50 @@ TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {
     EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), {0, 1, 0, 1}));
 }
 
+// A picture on a mesh keeps its corners where they belong, lit or not, and its texture
+// placement moves it along its own axis only.
+TEST_F(GlRenderDeviceTest, PicturesOnMeshesKeepTheirCornersLitOrUnlit) {
+    const glm::u8vec4 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255);
+    // Quarters of eight by eight pixels: red top left, green top right, blue and white below.
+    Image picture(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture.set(x, y, y < 4 ? (x < 4 ? red : green) : (x < 4 ? blue : white));
+    const TextureId tex = device_->createTexture(picture, true, false);
+    ASSERT_NE(tex, 0u);
+    const MeshId quad = device_->createMesh(MeshFactory::quad());
+    struct Case {
+        const char* name;
+        bool unlit;
+        glm::vec2 offset;
+        glm::u8vec4 topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"unlit", true, {0, 0}, red, green, blue, white},
+        {"lit", false, {0, 0}, red, green, blue, white},
+        {"lit, moved half its width", false, {0.5f, 0}, green, red, white, blue},
+        {"lit, moved half its height", false, {0, 0.5f}, blue, white, red, green},
+    };
+    const glm::ivec2 px = window_->drawableSize();
+    for (const Case& c : cases) {
+        Material m;
+        m.unlit = c.unlit;
+        m.mainTexture = tex;
+        m.textureOffset = c.offset;
+        CameraDesc view = camera();
+        view.ambient = glm::vec3(1);  // no lights: the lit picture shows its own colours
+        device_->beginFrame(px.x, px.y);
+        device_->beginCamera(view);
+        device_->drawMesh(quad, glm::scale(glm::mat4(1), glm::vec3(3)), m);
+        device_->endCamera();
+        const Image shot = finish();
+        const int w = shot.width, h = shot.height;
+        auto colour = [](glm::u8vec4 p) { return glm::vec4(p) / 255.0f; };
+        EXPECT_TRUE(near(shot.at(w / 4, h / 4), colour(c.topLeft))) << c.name << ": top left";
+        EXPECT_TRUE(near(shot.at(3 * w / 4, h / 4), colour(c.topRight))) << c.name << ": top right";
+        EXPECT_TRUE(near(shot.at(w / 4, 3 * h / 4), colour(c.bottomLeft))) << c.name << ": bottom left";
+        EXPECT_TRUE(near(shot.at(3 * w / 4, 3 * h / 4), colour(c.bottomRight))) << c.name << ": bottom right";
+    }
+}
+
 // The frame read into the pixels of the last one replaces them whole, upright.
 TEST_F(GlRenderDeviceTest, AFrameReadOverTheLastOneReplacesIt) {
     auto halves = [&](glm::u8vec4 top, glm::u8vec4 bottom) {
