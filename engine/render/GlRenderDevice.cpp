@@ -363,6 +363,69 @@ struct GlRenderDevice::Impl {
                      scratch.data());
     }
 
+    // A colour texture and a depth renderbuffer of these formats in a framebuffer; 0 when the
+    // size is out of range or the driver cannot draw into them.
+    struct TargetFormat {
+        GLint colourInternal;
+        GLenum colourFormat;
+        GLenum depthStorage;
+        GLenum depthAttachment;
+        bool depthTexture = false;  // depth and stencil in a texture (sampled), not a renderbuffer
+    };
+    RenderTargetId makeTarget(int width, int height, const TargetFormat& format) {
+        if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+        TargetSlot target;
+        target.size = {width, height};
+        TextureSlot colour;
+        glGenTextures(1, &colour.name);
+        bindTexture(0, colour.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, format.colourInternal, width, height, 0, format.colourFormat, GL_UNSIGNED_BYTE,
+                     nullptr);
+        colour.size = target.size;
+        if (format.depthTexture) {
+            glGenTextures(1, &target.depthTexture);
+            bindTexture(0, target.depthTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.depthStorage), width, height, 0, GL_DEPTH_STENCIL,
+                         GL_UNSIGNED_INT_24_8, nullptr);
+            bindTexture(0, 0);
+        } else {
+            glGenRenderbuffers(1, &target.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, format.depthStorage, width, height);
+        }
+        glGenFramebuffers(1, &target.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.name, 0);
+        if (format.depthTexture)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, format.depthAttachment, GL_TEXTURE_2D, target.depthTexture, 0);
+        else
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, format.depthAttachment, GL_RENDERBUFFER, target.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, inCamera ? cameraFbo : 0);
+        if (!complete) {
+            glDeleteFramebuffers(1, &target.fbo);
+            if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+            if (target.depthTexture) glDeleteTextures(1, &target.depthTexture);
+            glDeleteTextures(1, &colour.name);
+            curTex[0] = 0;
+            return 0;
+        }
+        auto id = static_cast<RenderTargetId>(targets.size() + 1);
+        colour.owner = id;
+        textures.push_back(colour);
+        target.colour = static_cast<TextureId>(textures.size());
+        targets.push_back(target);
+        return id;
+    }
+
     // A glyph atlas as one byte per texel that samples as white with the coverage for alpha,
     // a quarter of the memory of the same picture in four channels.
     TextureId createMask(const GlyphAtlas& atlas) {
@@ -591,42 +654,10 @@ glm::ivec2 GlRenderDevice::textureSize(TextureId id) const {
 }
 
 RenderTargetId GlRenderDevice::createRenderTarget(int width, int height, int depthBits) {
-    Impl& d = *impl_;
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
-    TargetSlot target;
-    target.size = {width, height};
-    TextureSlot colour;
-    glGenTextures(1, &colour.name);
-    d.bindTexture(0, colour.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    colour.size = target.size;
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width,
-                          height);
-    glGenFramebuffers(1, &target.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.name, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        glDeleteFramebuffers(1, &target.fbo);
-        glDeleteRenderbuffers(1, &target.depth);
-        glDeleteTextures(1, &colour.name);
-        d.curTex[0] = 0;
+    const GLenum depth = depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    const RenderTargetId id = impl_->makeTarget(width, height, {GL_RGBA8, GL_RGBA, depth, GL_DEPTH_ATTACHMENT});
+    if (!id && width > 0 && height > 0 && width <= 8192 && height <= 8192)
         Log::warning("Render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
-        return 0;
-    }
-    auto id = static_cast<RenderTargetId>(d.targets.size() + 1);
-    colour.owner = id;
-    d.textures.push_back(colour);
-    target.colour = static_cast<TextureId>(d.textures.size());
-    d.targets.push_back(target);
     return id;
 }
 
@@ -953,38 +984,16 @@ void GlRenderDevice::drawMesh(MeshId mesh, const glm::mat4& model, const Materia
 
 RenderTargetId GlRenderDevice::createBackdropTarget(int width, int height) {
     Impl& d = *impl_;
-    const RenderTargetId id = createRenderTarget(width, height);
-    if (!id) return 0;
     // The picture is copied into the window's framebuffer every frame. A driver copies memory
     // instead of drawing a textured quad only when nothing needs converting: the window's own
     // pixel layout (blue first), its depth and stencil kept together, its rows top down (the
     // picture is drawn upside down and read back from the top, see beginCamera) and, for
     // colour, no filtering. A picture drawn smaller than the view is stretched by drawing it
-    // (see drawBackdrop), so its depth is a texture.
-    TargetSlot& t = d.targets[id - 1];
-    t.upsideDown = true;
-    d.bindTexture(0, d.textureName(t.colour));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &t.depth);
-    t.depth = 0;
-    glGenTextures(1, &t.depthTexture);
-    d.bindTexture(0, t.depthTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                 nullptr);
-    d.bindTexture(0, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depthTexture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.inCamera ? d.cameraFbo : 0);
-    if (!complete) {
-        destroyRenderTarget(id);
-        return 0;
-    }
+    // (see drawBackdrop), so its depth is a texture. Made in those forms at once: a target made
+    // in others and given these after holds both until the driver lets go of the first.
+    const RenderTargetId id = d.makeTarget(
+        width, height, {GL_RGBA, GL_BGRA, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, /*depthTexture=*/true});
+    if (id) d.targets[id - 1].upsideDown = true;
     return id;
 }
 
