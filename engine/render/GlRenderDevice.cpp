@@ -339,7 +339,7 @@ struct GlRenderDevice::Impl {
     // draws those with a program of its own, and building that program costs a start-up far
     // more than halving the pixels does.
     // The turned-over rows go once the driver has them: kept, they would hold the largest
-    // picture ever uploaded for the rest of the run.
+    // band ever uploaded for the rest of the run.
     void upload(const Image& image, bool mipmaps) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         std::vector<uint8_t> scratch;
@@ -355,12 +355,19 @@ struct GlRenderDevice::Impl {
         }
     }
     static void uploadLevel(const Image& image, GLint level, std::vector<uint8_t>& scratch) {
+        // Turned over a band of rows at a time: turned over whole, a picture's pixels would be
+        // held twice while the driver takes them, a picture more at a scene's first frame.
+        constexpr size_t kBandBytes = 64 * 1024;
         const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-        scratch.resize(rowBytes * image.height);
-        for (int y = 0; y < image.height; ++y)
-            std::memcpy(scratch.data() + rowBytes * (image.height - 1 - y), image.row(y), rowBytes);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     scratch.data());
+        const int bandRows = static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes));
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        scratch.resize(rowBytes * std::min(bandRows, image.height));
+        for (int top = 0; top < image.height; top += bandRows) {
+            const int rows = std::min(bandRows, image.height - top);
+            for (int k = 0; k < rows; ++k)
+                std::memcpy(scratch.data() + rowBytes * k, image.row(image.height - 1 - (top + k)), rowBytes);
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, top, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+        }
     }
 
     // A colour texture and a depth renderbuffer of these formats in a framebuffer; 0 when the

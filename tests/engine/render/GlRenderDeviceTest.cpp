@@ -331,17 +331,37 @@ TEST_F(GlRenderDeviceTest, RenderTargetShownThroughTheOverlayKeepsRowsTopFirst) 
     EXPECT_TRUE(near(shot.at(1, shot.height - 2), {0, 1, 0, 1}));  // bottom row: the band
 }
 
+// Small pictures and tall ones (sent to the driver a band of rows at a time) alike.
 TEST_F(GlRenderDeviceTest, UploadedPicturesStayUpright) {
-    Image picture(4, 4, {0, 255, 0, 255});
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) picture.set(x, y, {255, 0, 0, 255});  // top rows red
-    TextureId tex = device_->createTexture(picture, false, false);
-    glm::ivec2 px = window_->drawableSize();
-    device_->beginFrame(px.x, px.y);
-    device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, tex, glm::vec4(1));
-    Image shot = finish();
-    EXPECT_TRUE(near(shot.at(shot.width / 2, 2), kRed));
-    EXPECT_TRUE(near(shot.at(shot.width / 2, shot.height - 3), {0, 1, 0, 1}));
+    const glm::vec4 kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<glm::vec4> stripes;  // from the top, equal heights
+    };
+    const Case cases[] = {
+        {"a small picture", 4, 4, {kRed, kGreen}},
+        {"a tall picture", 16, 3000, {kRed, kGreen, kBlue}},
+        {"a wide picture", 3000, 300, {kBlue, kRed, kGreen}},
+    };
+    for (const Case& c : cases) {
+        Image picture(c.width, c.height);
+        const int stripe = c.height / static_cast<int>(c.stripes.size());
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                picture.set(x, y, toBytes(c.stripes[std::min<size_t>(y / stripe, c.stripes.size() - 1)]));
+        TextureId tex = device_->createTexture(picture, false, false);
+        glm::ivec2 px = window_->drawableSize();
+        device_->beginFrame(px.x, px.y);
+        device_->drawScreenQuad({0, 0, float(px.x), float(px.y)}, tex, glm::vec4(1));
+        Image shot = finish();
+        for (size_t i = 0; i < c.stripes.size(); ++i) {
+            const int y = static_cast<int>((i + 0.5) * shot.height / c.stripes.size());
+            EXPECT_TRUE(near(shot.at(shot.width / 2, y), c.stripes[i]))
+                << c.name << ", stripe " << i << " from the top";
+        }
+        device_->destroyTexture(tex);
+    }
 }
 
 // A picture on a mesh keeps its corners where they belong, lit or not, and its texture
