@@ -189,12 +189,46 @@ void RenderSystem::render() {
     }
     std::vector<Camera*>& cams = lists_->cameras;
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Pictures out of date are drawn before any camera: the driver's threads draw them while the
+    // cameras before theirs (a mirror's) are sent, and the view that shows one need not wait.
+    ++frameNumber_;
+    if (drawsPixels_ && !backdrops_.empty())
+        for (Camera* cam : cams)
+            if (!cam->targetTexture.get()) {
+                const CameraDesc d = describe(*cam);
+                if (showsPicture(d)) preparePicture(*cam, d, cam->cullingMask);
+            }
     camerasDrawn_ = 0;
     for (Camera* cam : cams) {
         drawCamera(*cam);
         ++camerasDrawn_;
     }
     PoseCulling::endViews();
+}
+
+CameraDesc RenderSystem::describe(Camera& cam) {
+    CameraDesc d;
+    d.worldToCamera = cam.worldToCameraMatrix();
+    d.projection = cam.projectionMatrix();
+    d.viewport = {cam.rect.x, cam.rect.y, cam.rect.z, cam.rect.w};
+    d.drawnArea = cam.drawnArea();
+    d.clearMode = cam.clearFlags;
+    d.clearColour = cam.backgroundColor;
+    d.ambient = cam.ambient;
+    d.fogColour = cam.fogColor;
+    d.fogDensity = cam.fogDensity;
+    d.invertCulling = Camera::invertCulling;
+    if (const Skybox* sky = cam.gameObject()->GetComponent<Skybox>(); sky && sky->enabled()) d.sky = sky->material();
+    if (RenderTexture* rt = cam.targetTexture.get()) d.target = ensureTarget(*rt);
+    for (Light* l : lists_->lights)
+        if (!d.addLight(l->describe())) break;
+    return d;
+}
+
+bool RenderSystem::showsPicture(const CameraDesc& d) const {
+    const bool wholeView = d.drawnArea.x <= 0 && d.drawnArea.y <= 0 && d.drawnArea.x + d.drawnArea.w >= 1 &&
+                           d.drawnArea.y + d.drawnArea.h >= 1;
+    return drawsPixels_ && wholeView && !backdrops_.empty() && d.target == 0;
 }
 
 void RenderSystem::drawCamera(Camera& cam) {
@@ -205,24 +239,10 @@ void RenderSystem::drawCamera(Camera& cam) {
         if (live(c)) guardedHook(c, "OnPreRender", [c] { c->OnPreRender(); });
     }
 
-    CameraDesc d;
-    d.worldToCamera = cam.worldToCameraMatrix();
-    d.projection = cam.projectionMatrix();
-    d.viewport = {cam.rect.x, cam.rect.y, cam.rect.z, cam.rect.w};
-    d.drawnArea = cam.drawnArea();
+    const CameraDesc d = describe(cam);
     // A camera with nothing to draw still begins and ends (its hooks and target stay as they
     // are), but is sent nothing.
     const bool drawsNothing = d.drawnArea.w <= 0 || d.drawnArea.h <= 0;
-    d.clearMode = cam.clearFlags;
-    d.clearColour = cam.backgroundColor;
-    d.ambient = cam.ambient;
-    d.fogColour = cam.fogColor;
-    d.fogDensity = cam.fogDensity;
-    d.invertCulling = Camera::invertCulling;
-    if (const Skybox* sky = o->GetComponent<Skybox>(); sky && sky->enabled()) d.sky = sky->material();
-    if (RenderTexture* rt = cam.targetTexture.get()) d.target = ensureTarget(*rt);
-    for (Light* l : lists_->lights)
-        if (!d.addLight(l->describe())) break;
 
     const int mask = cam.cullingMask;
     const Frustum frustum = cam.cullingFrustum();
@@ -264,10 +284,7 @@ void RenderSystem::drawCamera(Camera& cam) {
     // A camera that draws only a part of its view (a mirror's, where the water is) draws it live:
     // a picture copied through that part is stretched by the driver, not copied as memory, and
     // the first frame would wait for the driver to build the program that does it.
-    const bool wholeView = d.drawnArea.x <= 0 && d.drawnArea.y <= 0 && d.drawnArea.x + d.drawnArea.w >= 1 &&
-                           d.drawnArea.y + d.drawnArea.h >= 1;
-    const Shown shown =
-        drawsPixels_ && wholeView && !backdrops_.empty() && d.target == 0 ? showBackdrop(cam, d, mask) : Shown::No;
+    const Shown shown = showsPicture(d) ? showBackdrop(cam, d, mask) : Shown::No;
     if (shown == Shown::No) device_->beginCamera(d);
     if (!drawsNothing) drawMeshes(shown == Shown::Picture ? 0 : -1);
     for (const SceneLists::Layered& e : lists_->particles) {
@@ -335,8 +352,26 @@ struct Fingerprint {
 }  // namespace
 
 RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d, int mask) {
+    BackdropPicture& pic = pictures_[&cam];
+    // Drawn already this frame for this very view, unless the camera's hooks moved it since.
+    const bool prepared = pic.preparedFrame == frameNumber_ && pic.preparedView == d.worldToCamera &&
+                          pic.preparedProjection == d.projection && pic.preparedLights == d.lightCount;
+    if (prepared ? !pic.target || pic.unsupported : !preparePicture(cam, d, mask)) return Shown::No;
+    device_->beginCamera(d);
+    findLiveAreas(d, mask);
+    if (device_->drawBackdrop(pic.target, liveAreas_)) return Shown::Picture;
+    // The device cannot show pictures: the camera draws its scenery every frame.
+    pic.unsupported = true;
+    return Shown::Begun;
+}
+
+bool RenderSystem::preparePicture(Camera& cam, const CameraDesc& d, int mask) {
     const Backdrop* first = backdrops_.front();
     BackdropPicture& pic = pictures_[&cam];
+    pic.preparedFrame = frameNumber_;
+    pic.preparedView = d.worldToCamera;
+    pic.preparedProjection = d.projection;
+    pic.preparedLights = d.lightCount;
 
     // What the picture shows: the scenery's meshes, where they stand and how they look, and
     // everything of the view but the camera's own small drift.
@@ -399,7 +434,7 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         pic.size = size;
         stale = true;
     }
-    if (!pic.target || pic.unsupported) return Shown::No;
+    if (!pic.target || pic.unsupported) return false;
     if (stale) {
         CameraDesc pictureView = d;
         pictureView.target = pic.target;
@@ -433,12 +468,7 @@ RenderSystem::Shown RenderSystem::showBackdrop(Camera& cam, const CameraDesc& d,
         pic.turn = turn;
         ++backdropsDrawn_;
     }
-    device_->beginCamera(d);
-    findLiveAreas(d, mask);
-    if (device_->drawBackdrop(pic.target, liveAreas_)) return Shown::Picture;
-    // The device cannot show pictures: the camera draws its scenery every frame.
-    pic.unsupported = true;
-    return Shown::Begun;
+    return true;
 }
 
 void RenderSystem::findLiveAreas(const CameraDesc& d, int mask) {

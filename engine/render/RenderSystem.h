@@ -99,6 +99,11 @@ private:
     // it is out of date). No: nothing begun; Begun: begun without a picture.
     enum class Shown { No, Begun, Picture };
     Shown showBackdrop(Camera& cam, const CameraDesc& d, int mask);
+    // Brings the camera's picture up to date, drawing it when stale; false when it has none.
+    bool preparePicture(Camera& cam, const CameraDesc& d, int mask);
+    CameraDesc describe(Camera& cam);
+    // Whether the camera's view can be shown from a backdrop picture.
+    bool showsPicture(const CameraDesc& d) const;
     // Where what is drawn live over the picture can land, one area per thing (a mesh, a
     // particle system's particles), into liveAreas_.
     void findLiveAreas(const CameraDesc& d, int mask);
@@ -115,6 +120,9 @@ private:
         uint64_t fingerprint = 0;
         glm::vec3 eye{0};
         glm::mat3 turn{1};
+        unsigned preparedFrame = 0;  // the frame it was last brought up to date in, for which view
+        glm::mat4 preparedView{0}, preparedProjection{0};
+        int preparedLights = 0;
     };
 
     std::unique_ptr<RenderDevice> device_;
@@ -131,6 +139,7 @@ private:
     std::vector<Backdrop*> backdrops_;
     std::unordered_map<const Camera*, BackdropPicture> pictures_;
     int backdropsDrawn_ = 0;
+    unsigned frameNumber_ = 0;
     std::vector<Rect> liveAreas_;
     bool frameOpen_ = false;
     unsigned sceneEpoch_ = 1;
