@@ -37,6 +37,14 @@ namespace {
 enum Variant : uint8_t { kLit, kUnlit, kReflective, kWater, kWaterReflective, kVariantCount };
 enum Blend : int { kBlendNone, kBlendAlpha, kBlendAdditive };
 
+// The bound texture samples with `filter` and stops at its edges.
+void clampedSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
@@ -386,20 +394,14 @@ struct GlRenderDevice::Impl {
         TextureSlot colour;
         glGenTextures(1, &colour.name);
         bindTexture(0, colour.name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        clampedSampling(GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, format.colourInternal, width, height, 0, format.colourFormat, GL_UNSIGNED_BYTE,
                      nullptr);
         colour.size = target.size;
         if (format.depthTexture) {
             glGenTextures(1, &target.depthTexture);
             bindTexture(0, target.depthTexture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            clampedSampling(GL_NEAREST);
             glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.depthStorage), width, height, 0, GL_DEPTH_STENCIL,
                          GL_UNSIGNED_INT_24_8, nullptr);
             bindTexture(0, 0);
@@ -442,10 +444,7 @@ struct GlRenderDevice::Impl {
         TextureSlot slot;
         glGenTextures(1, &slot.name);
         bindTexture(0, slot.name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        clampedSampling(GL_LINEAR);
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         // Bottom row first, like every other picture.

@@ -621,9 +621,9 @@ void RenderSystem::endFrame() {
     if (framesToRelease_ > 0 && --framesToRelease_ == 0) releaseUnused();
 }
 
-void RenderSystem::releaseUnused() {
+void RenderSystem::releaseMeshes(bool keepClaimed) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.lastUse == sceneEpoch_) {
+        if (it->second.lastUse == sceneEpoch_ || (keepClaimed && it->second.claimed == sceneEpoch_)) {
             ++it;
             continue;
         }
@@ -632,6 +632,10 @@ void RenderSystem::releaseUnused() {
     }
     coarse_.clear();
     ++serial_;
+}
+
+void RenderSystem::releaseUnused() {
+    releaseMeshes(false);
     PictureLibrary::releaseUnused();
 #ifdef __GLIBC__
     // Freed pictures leave holes in the heap that the allocator would otherwise keep.
@@ -656,16 +660,7 @@ void RenderSystem::releaseUnclaimed() {
     for (const SceneLists::Layered& e : lists_->particles)
         PictureLibrary::claim(static_cast<const ParticleSystem&>(*e.component).texture);
     if (overlay_) overlay_->claimPictures();
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.lastUse == sceneEpoch_ || it->second.claimed == sceneEpoch_) {
-            ++it;
-            continue;
-        }
-        if (it->second.id) device_->destroyMesh(it->second.id);
-        it = meshes_.erase(it);
-    }
-    coarse_.clear();
-    ++serial_;
+    releaseMeshes(true);
     PictureLibrary::releaseUnclaimed();
 }
 

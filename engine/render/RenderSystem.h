@@ -91,6 +91,9 @@ private:
     // Before a new scene's first frame: frees what the scene before left and the new one is
     // not about to draw.
     void releaseUnclaimed();
+    // Frees the meshes this scene has neither used nor (with keepClaimed) claimed, and the
+    // coarse copies made of any mesh.
+    void releaseMeshes(bool keepClaimed);
     RenderTargetId ensureTarget(RenderTexture& rt);
     void resolve(MeshRenderer& r);
     // The renderer's round primitive with as few segments as its size on screen allows.
