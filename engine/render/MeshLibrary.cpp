@@ -127,6 +127,10 @@ int MeshLibrary::segmentsFor(float pixelRadius) {
 std::string MeshLibrary::detailFor(std::string_view name, float pixelRadius) {
     const int segments = segmentsFor(pixelRadius);
     if (!hasDetailLevels(name) || segments >= 24) return std::string(name);
+    return detailName(name, segments);
+}
+
+std::string MeshLibrary::detailName(std::string_view name, int segments) {
     return std::string(name) + "@" + std::to_string(segments);
 }
 

@@ -4,6 +4,7 @@
 // also come with fewer segments for things small on screen: "sphere@12" is a sphere of 12
 // segments round (see detailFor).
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ public:
     static bool hasDetailLevels(std::string_view name);
     static std::string detailFor(std::string_view name, float pixelRadius);
     static int segmentsFor(float pixelRadius);  // 8, 12, 16, or 24 (the full form)
+    // The coarser forms' segments, and the name of one of them ("sphere@8").
+    static constexpr std::array<int, 3> kCoarserSegments{8, 12, 16};
+    static std::string detailName(std::string_view name, int segments);
 };
 
 }  // namespace eng

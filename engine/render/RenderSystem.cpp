@@ -571,12 +571,14 @@ MeshId RenderSystem::coarserMesh(MeshRenderer& r, float pixelRadius) {
     if (segments >= 24) return r.meshId_;
     auto it = coarse_.find(r.meshId_);
     if (it == coarse_.end()) {
-        std::array<MeshId, 3> ids{};  // 8, 12 and 16 segments
+        std::array<MeshId, MeshLibrary::kCoarserSegments.size()> ids{};
         if (MeshLibrary::hasDetailLevels(r.resolvedMesh_))
-            for (int k = 0; k < 3; ++k) ids[k] = meshFor(r.resolvedMesh_ + "@" + std::to_string(8 + 4 * k));
+            for (size_t k = 0; k < ids.size(); ++k)
+                ids[k] = meshFor(MeshLibrary::detailName(r.resolvedMesh_, MeshLibrary::kCoarserSegments[k]));
         it = coarse_.emplace(r.meshId_, ids).first;
     }
-    const MeshId id = it->second[(segments - 8) / 4];
+    const auto& forms = MeshLibrary::kCoarserSegments;
+    const MeshId id = it->second[static_cast<size_t>(std::find(forms.begin(), forms.end(), segments) - forms.begin())];
     return id ? id : r.meshId_;
 }
 
@@ -654,7 +656,7 @@ void RenderSystem::releaseUnclaimed() {
         const auto& r = static_cast<const MeshRenderer&>(*e.component);
         claimMesh(r.mesh);
         if (MeshLibrary::hasDetailLevels(r.mesh))
-            for (int k = 0; k < 3; ++k) claimMesh(r.mesh + "@" + std::to_string(8 + 4 * k));
+            for (int segments : MeshLibrary::kCoarserSegments) claimMesh(MeshLibrary::detailName(r.mesh, segments));
         PictureLibrary::claim(r.texture);
     }
     for (const SceneLists::Layered& e : lists_->particles)

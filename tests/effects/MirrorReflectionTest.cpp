@@ -317,22 +317,23 @@ TEST_F(MirrorReflectionTest, ReflectionCameraDrawsOnlyTheWaterOnScreenAndCullsWh
         };
         auto mirrored = [&](glm::vec3 p) { return glm::vec3(p.x, 2 * (c.waterAt.y + 0.1f) - p.y, p.z); };
         const Rect area = refl->drawnArea();
-        for (glm::vec3 p : c.water) {
-            const glm::vec2 s = viewPoint(toScreen, p);
-            ASSERT_TRUE(s.x > 0 && s.x < 1 && s.y > 0 && s.y < 1) << c.view << ": water at " << p.z << " on screen";
-            EXPECT_TRUE(area.contains(s)) << c.view << ": water at " << p.x << ", " << p.z;
-            const glm::vec2 culled = viewPoint(refl->cullingMatrix(), mirrored(p));
-            EXPECT_TRUE(culled.x > 0 && culled.x < 1 && culled.y > 0 && culled.y < 1)
-                << c.view << ": what mirrors into the water at " << p.x << ", " << p.z << " is drawn";
-        }
-        for (glm::vec3 p : c.beside) {
-            const glm::vec2 s = viewPoint(toScreen, p);
-            ASSERT_TRUE(s.x > 0 && s.x < 1 && s.y > 0 && s.y < 1) << c.view << ": ground at " << p.z << " on screen";
-            EXPECT_FALSE(area.contains(s)) << c.view << ": ground at " << p.x << ", " << p.z;
-            const glm::vec2 culled = viewPoint(refl->cullingMatrix(), mirrored(p));
-            EXPECT_FALSE(culled.x > 0 && culled.x < 1 && culled.y > 0 && culled.y < 1)
-                << c.view << ": what mirrors onto the ground at " << p.x << ", " << p.z << " is culled";
-        }
+        // Water is drawn into the mirror, and what mirrors into it kept; ground beside it is not.
+        const struct {
+            const std::vector<glm::vec3>& points;
+            bool water;
+            const char* what;
+        } sides[] = {{c.water, true, "water"}, {c.beside, false, "ground"}};
+        for (const auto& side : sides)
+            for (glm::vec3 p : side.points) {
+                const glm::vec2 s = viewPoint(toScreen, p);
+                ASSERT_TRUE(s.x > 0 && s.x < 1 && s.y > 0 && s.y < 1)
+                    << c.view << ": " << side.what << " at " << p.z << " on screen";
+                EXPECT_EQ(area.contains(s), side.water) << c.view << ": " << side.what << " at " << p.x << ", " << p.z;
+                const glm::vec2 culled = viewPoint(refl->cullingMatrix(), mirrored(p));
+                EXPECT_EQ(culled.x > 0 && culled.x < 1 && culled.y > 0 && culled.y < 1, side.water)
+                    << c.view << ": what mirrors onto the " << side.what << " at " << p.x << ", " << p.z
+                    << (side.water ? " is drawn" : " is culled");
+            }
         EXPECT_GT(area.w * area.h, 0.01f) << c.view;
         EXPECT_LT(area.w * area.h, 0.9f) << c.view;
         // Handed to the device with the camera.
