@@ -20,6 +20,24 @@ ScreenRect GUITexture::screenRect() const {
     return PageLayout::pushOffPage({at.x + pixelInset.x, at.y + pixelInset.y, pixelInset.z, pixelInset.w});
 }
 
+void GUITexture::placeCentreAt(glm::vec2 screenPoint) {
+    // The drawn rectangle grows with the position along each axis, as a line on the page and
+    // in plain pixels and faster through a margin: the position is found by halving, an axis
+    // at a time.
+    Transform& tr = gameObject()->transform();
+    glm::vec3 p = tr.position();
+    for (int axis = 0; axis < 2; ++axis) {
+        float lo = -4, hi = 5;
+        for (int i = 0; i < 48; ++i) {
+            p[axis] = 0.5f * (lo + hi);
+            tr.setPosition(p);
+            (screenRect().centre()[axis] < screenPoint[axis] ? lo : hi) = p[axis];
+        }
+        p[axis] = 0.5f * (lo + hi);
+    }
+    tr.setPosition(p);
+}
+
 float GUITexture::depth() const { return gameObject()->transform().position().z; }
 
 void GUITexture::Reflect(ClassBuilder<GUITexture>& c) {

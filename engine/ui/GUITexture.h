@@ -24,6 +24,9 @@ public:
     bool onPage = true;
 
     ScreenRect screenRect() const override;
+    // Moves the object so that the picture's centre is drawn at this screen point (wherever the
+    // page lies in the window, margins included).
+    void placeCentreAt(glm::vec2 screenPoint);
     float depth() const;
     static void Reflect(ClassBuilder<GUITexture>& c);
 };

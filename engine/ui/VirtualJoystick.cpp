@@ -18,14 +18,6 @@ glm::vec2 screenSize() { return {static_cast<float>(Screen::width), static_cast<
 
 GUITexture* VirtualJoystick::base() const { return GetComponent<GUITexture>(); }
 
-void VirtualJoystick::centreOn(GUITexture& t, glm::vec2 centre) {
-    Transform& tr = t.gameObject()->transform();
-    const glm::vec2 corner =
-        centre - glm::vec2(t.pixelInset.z, t.pixelInset.w) * 0.5f - glm::vec2(t.pixelInset.x, t.pixelInset.y);
-    const glm::vec2 p = corner / screenSize();
-    tr.setPosition({p.x, p.y, tr.position().z});
-}
-
 bool VirtualJoystick::take(GUITexture& b, glm::vec2 at) {
     const bool onBase = b.HitTest(at);
     const glm::vec2 area = pressArea * screenSize();
@@ -33,8 +25,8 @@ bool VirtualJoystick::take(GUITexture& b, glm::vec2 at) {
     baseHome_ = b.gameObject()->transform().position();
     if (knob) knobHome_ = knob->gameObject()->transform().position();
     if (!onBase) {
-        centreOn(b, at);
-        if (knob) centreOn(*knob, at);
+        b.placeCentreAt(at);
+        if (knob) knob->placeCentreAt(at);
     }
     return true;
 }
@@ -46,7 +38,7 @@ void VirtualJoystick::follow(GUITexture& b, glm::vec2 at) {
     glm::vec2 offset = at - r.centre();
     const float length = glm::length(offset);
     if (length > radius) offset *= radius / length;
-    if (knob) centreOn(*knob, r.centre() + offset);
+    if (knob) knob->placeCentreAt(r.centre() + offset);
     value_ = offset / radius;
     if (glm::length(value_) < deadZone) value_ = glm::vec2(0);
     Input::SetVirtualAxis(kHorizontal, value_.x);

@@ -37,7 +37,6 @@ private:
     bool take(GUITexture& base, glm::vec2 at);
     void follow(GUITexture& base, glm::vec2 at);
     void release();
-    static void centreOn(GUITexture& t, glm::vec2 centre);
 
     int finger_ = -1;
     glm::vec3 baseHome_{0}, knobHome_{0};

@@ -110,6 +110,48 @@ TEST_F(JoystickTest, APressAtTheLowerLeftBringsTheBaseUnderTheFinger) {
     }
 }
 
+// The interface is laid out on a page scaled into the window, with margins at its sides on a
+// wide window: wherever the base and knob are moved to, they are drawn there, at any size.
+TEST_F(JoystickTest, AtEveryWindowSizeBaseAndKnobComeUnderTheFinger) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1280, 800}, {960, 540}, {3200, 1440}, {2400, 1080}, {720, 1280}, {1024, 768}};
+    for (const Size& size : sizes) {
+        Screen::setWindow(size.width, size.height);
+        step(2);
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const glm::vec2 home = centre("HUD/JoysticBg");
+        const float radius = texture("HUD/JoysticBg")->screenRect().width / 2;
+        ASSERT_GT(radius, 10) << at;
+        const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+        // On the base, beside its centre, in the page's margin (on a wide window) and on the page.
+        const glm::vec2 presses[] = {
+            home, home + glm::vec2(0.3f, -0.2f) * radius, {0.04f * w, 0.3f * h}, {0.25f * w, 0.4f * h}};
+        for (glm::vec2 down : presses) {
+            const std::string where = at + " pressed at " + std::to_string(down.x) + "," + std::to_string(down.y);
+            const bool onBase = texture("HUD/JoysticBg")->HitTest(down);
+            press(1, down);
+            ASSERT_TRUE(joystick()->held()) << where;
+            const glm::vec2 base = centre("HUD/JoysticBg");
+            if (onBase)
+                EXPECT_EQ(base, home) << where << ": a press on the base leaves it where it is";
+            else
+                EXPECT_NEAR(glm::distance(base, down), 0, 1) << where << ": the base comes under the finger";
+            // The player pushes straight up from the base's centre, or from where the finger went down.
+            const glm::vec2 to = (onBase ? home : down) + glm::vec2(0, 0.6f * radius);
+            drag(1, to);
+            EXPECT_NEAR(glm::distance(centre("HUD/JoysticMain"), to), 0, 1)
+                << where << ": the knob is under the finger";
+            EXPECT_NEAR(axes().x, 0, 1e-3f) << where << ": straight up is straight ahead";
+            EXPECT_NEAR(axes().y, 0.6f, 1e-3f) << where;
+            lift(1, to);
+            EXPECT_NEAR(glm::distance(centre("HUD/JoysticBg"), home), 0, 1e-3f) << where;
+            EXPECT_NEAR(glm::distance(centre("HUD/JoysticMain"), home), 0, 1e-3f) << where;
+        }
+    }
+}
+
 TEST_F(JoystickTest, OneFingerWalksTheDinosaurWhileASecondOneBites) {
     GameObject* dino = dinosaur();
     ASSERT_NE(dino, nullptr);
