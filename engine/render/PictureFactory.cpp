@@ -184,14 +184,28 @@ Image PictureFactory::roundedButton(int width, int height, const glm::vec4& fill
     canvas.stroke(withLip, border, Paint::solid(darken(fill, 0.5f)));
 
     if (const Font* font = boldFont(); font && !label.empty()) {
-        float size = fitSize(*font, label, bodySize.y * 0.5f, bodySize.x * 0.84f);
+        const float wanted = bodySize.y * 0.5f, room = bodySize.x * 0.84f;
+        float size = fitSize(*font, label, wanted, room);
+        glm::vec2 at = bodyMin + bodySize * 0.5f;
+        std::string shown = label;
+        // Spaces before the words leave room for a badge over the button's end: a label made
+        // smaller to fit keeps that room whole, and only its words are made smaller.
+        const size_t words = label.find_first_not_of(' ');
+        if (size < wanted && words != std::string::npos && words > 0) {
+            const float kept = font->measure(label.substr(0, words), wanted).x;
+            if (kept < room * 0.5f) {
+                shown = label.substr(words);
+                size = fitSize(*font, shown, wanted, room - kept);
+                at.x = bodyMin.x + (bodySize.x - room) * 0.5f + kept + (room - kept) * 0.5f;
+            }
+        }
         PaintCanvas::TextStyle style;
         style.colour = labelColour;
         style.outline = std::max(1.0f, size * 0.09f);
         style.outlineColour = darken(fill, 0.6f);
         style.shadowOffset = {0, std::max(1.0f, size * 0.07f)};
         style.shadowColour = {0, 0, 0, 0.35f};
-        canvas.text(*font, label, size, bodyMin + bodySize * 0.5f, TextAnchor::MiddleCenter, style);
+        canvas.text(*font, shown, size, at, TextAnchor::MiddleCenter, style);
     }
     return canvas.toImage();
 }

@@ -39,7 +39,7 @@ class PictureFactory {
 public:
     // Part of every cached picture's key: raise it whenever any picture below draws
     // differently, so pictures kept from an older build are made again.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     // Glossy button: drop shadow, darker lip under a gradient body, border, and the label
     // in bold with an outline, shrunk to fit. cornerRadius < 0 picks a pill-like default.

@@ -54,6 +54,7 @@ void GUIText::Reflect(ClassBuilder<GUIText>& c) {
     c.field("bold", &GUIText::bold);
     c.field("outline", &GUIText::outline);
     c.field("fontDivisor", &GUIText::fontDivisor);
+    c.field("fitWidth", &GUIText::fitWidth);
     c.field("onPage", &GUIText::onPage);
 }
 

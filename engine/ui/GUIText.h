@@ -22,6 +22,9 @@ public:
     bool outline = true;
     // Set by the font sizer: the font is the page's width over this (0: a fixed font).
     int fontDivisor = 0;
+    // Reference pixels on the page that the font sizer keeps the text within, making the font
+    // smaller for words that would be wider (a caption on its tag in a longer language); 0: none.
+    float fitWidth = 0;
     // On the reference page, or at a fraction of the whole screen (see GUITexture::onPage).
     bool onPage = true;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/GuiLayout.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PageLayout.h"
@@ -18,6 +20,12 @@ void GuiFontSizer(GUIText* text, int divisor) {
     if (!text || divisor <= 0) return;
     text->fontDivisor = divisor;
     text->fontSize = static_cast<int>(PageLayout::size().x + 1e-3f) / divisor;
+    if (text->fitWidth <= 0) return;
+    const float room = text->fitWidth * PageLayout::scale();
+    const float width = text->screenRect().width;
+    if (width <= room || width <= 0) return;
+    text->fontSize = std::max(1, static_cast<int>(static_cast<float>(text->fontSize) * room / width));
+    while (text->fontSize > 1 && text->screenRect().width > room) --text->fontSize;
 }
 
 bool tappedThisFrame(const ScreenElement* element) {

@@ -25,6 +25,9 @@ using namespace eng;
 
 namespace {
 
+// The width of a caption's tag that its words may cover (the tag is 300 wide, round at its ends).
+constexpr float kCaptionFace = 282;
+
 void pushTotal() { PluginCalls::send("PushScoreToLeaderboard", PlayerPrefs::GetInt(PrefKeys::totalscore)); }
 
 }  // namespace
@@ -42,7 +45,10 @@ void LevelComplete::Start() {
     if (totalGui) totalGui->text = Translations::text("TOTAL_SCORE", "TOTAL SCORE");
     if (ScoreText) ScoreText->text = ": " + std::to_string(points);
     if (totalscore) totalscore->text = ": " + std::to_string(total);
-    for (GUIText* t : {scoreGui.get(), totalGui.get()}) GuiFontSizer(t, 35);
+    for (GUIText* t : {scoreGui.get(), totalGui.get()}) {
+        if (t) t->fitWidth = kCaptionFace;
+        GuiFontSizer(t, 35);
+    }
     for (GUIText* t : {ScoreText.get(), totalscore.get()}) GuiFontSizer(t, 32);
 
     Time::timeScale = 1;

@@ -4,19 +4,27 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Translations.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/PictureLibrary.h"
 #include "engine/ui/GUIText.h"
 #include "engine/ui/GUITexture.h"
+#include "engine/ui/PageLayout.h"
+#include "framework/services/localization/Observer.h"
 #include "game/results/LevelComplete.h"
 #include "game/results/LevelFail.h"
 #include "support/EngineFixture.h"
@@ -37,6 +45,7 @@ void PrintTo(const ScreenSize& s, std::ostream* os) { *os << sizeName(s); }
 class ResultsScenes : public test::EngineFixture {
 protected:
     void TearDown() override {
+        Translations::clear();
         Input::reset();
         EngineFixture::TearDown();
         Screen::width = 1280;
@@ -342,6 +351,92 @@ TEST_F(ResultsScenes, TheNextButtonCannotBeTappedBeforeItArrives) {
     step();
     EXPECT_EQ(world().sceneName(), "LevelComplete");
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 7);
+}
+
+// ------------------------------------------------------------------ captions in every language
+
+// The game's own translation table, one language's column of it.
+void installLanguage(int column) {
+    std::string table;
+    ASSERT_TRUE(Assets::readText(Assets::path("text/MultiLanguageData.txt"), table));
+    auto texts = std::make_shared<std::map<std::string, std::string>>();
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (static_cast<int>(cells.size()) > column + 1) (*texts)[cells[0]] = cells[static_cast<size_t>(column) + 1];
+    }
+    Translations::install([texts](const std::string& key) {
+        const auto it = texts->find(key);
+        return it == texts->end() ? std::string() : it->second;
+    });
+}
+
+TEST_F(ResultsScenes, TheScoreCaptionsFitTheirTagsInEveryLanguage) {
+    for (int language = 0; language < 5; ++language) {
+        for (const ScreenSize& size : kSizes) {
+            installLanguage(language);
+            open("LevelComplete", 3, 120, 900, 0, size);
+            settle();
+            for (const char* caption : {"Screen/scoreGui", "Screen/totalGui"}) {
+                const std::string where = std::string(caption) + " in language " + std::to_string(language) + " at " +
+                                          sizeName(size) + ": \"" + text(caption)->text + "\"";
+                ASSERT_FALSE(text(caption)->text.empty()) << where;
+                const ScreenRect words = text(caption)->screenRect();
+                const ScreenRect tag = texture(std::string(caption) + "/Tag")->screenRect();
+                EXPECT_LE(words.width, tag.width * 0.94f + 1) << where << " is wider than its tag";
+                EXPECT_NEAR(words.centre().x, tag.centre().x, 2) << where;
+                if (language == 0) {
+                    EXPECT_EQ(text(caption)->fontSize, static_cast<int>(PageLayout::size().x + 1e-3f) / 35)
+                        << where << ": an English caption keeps its size";
+                }
+            }
+        }
+    }
+}
+
+// The first column of a button's picture where its label's white core shows, as a screen x
+// when the picture is drawn in `drawn`.
+float labelStart(const std::string& picture, const ScreenRect& drawn) {
+    const Image& image = PictureLibrary::image(picture);
+    for (int x = 0; x < image.width; ++x)
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4];
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235 && p[3] > 235)
+                return drawn.x + drawn.width * static_cast<float>(x) / static_cast<float>(image.width);
+        }
+    return -1;
+}
+
+TEST_F(ResultsScenes, TheButtonsWordsStayClearOfTheirBadgesInEveryLanguage) {
+    struct Buttons {
+        const char* scene;
+        std::vector<std::string> paths;
+    };
+    const Buttons screens[] = {
+        {"LevelComplete", {"Screen/NextButton", "Screen/Replay", "Screen/Home", "Screen/MGames", "Screen/Share"}},
+        {"LevelFail", {"Screen/RetryButton", "Screen/Mgames", "Screen/Home"}},
+    };
+    for (const Buttons& screen : screens) {
+        open(screen.scene, 3, 120, 900);
+        settle();
+        for (const std::string& path : screen.paths) {
+            const GUITexture* button = texture(path);
+            const GUITexture* badge = texture(path + "/Badge");
+            const auto* languages = object(path)->GetComponent<SpriteeObserver>();
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(badge, nullptr);
+            ASSERT_NE(languages, nullptr);
+            ASSERT_EQ(languages->sourceSprites.size(), 5u) << path;
+            for (const std::string& picture : languages->sourceSprites) {
+                const float start = labelStart(picture, button->screenRect());
+                ASSERT_GT(start, 0) << picture << ": no label";
+                const ScreenRect b = badge->screenRect();
+                EXPECT_GE(start, b.x + b.width) << picture << ": the words run under the badge";
+            }
+        }
+    }
 }
 
 }  // namespace
