@@ -183,6 +183,7 @@ void RenderSystem::render() {
     // A camera whose OnPostRender never ran (destroyed mid-frame) must not mirror the next frame.
     Camera::invertCulling = false;
     collectScene();
+    firstSceneFrame_ = releaseBeforeDrawing_;
     if (releaseBeforeDrawing_) {
         releaseBeforeDrawing_ = false;
         releaseUnclaimed();
@@ -408,21 +409,35 @@ bool RenderSystem::preparePicture(Camera& cam, const CameraDesc& d, int mask) {
     const glm::mat3 turn(view);
     float drift = glm::length(eye - pic.eye);
     for (int c = 0; c < 3; ++c) drift = std::max(drift, glm::length(turn[c] - pic.turn[c]));
-    const bool changed = !pic.drawn || f.h != pic.fingerprint || drift > first->tolerance;
+    const bool known = pic.drawn || pic.viewKept;
+    const bool changed = !known || f.h != pic.fingerprint || drift > first->tolerance;
     pic.stillFrames = changed ? 0 : pic.stillFrames + 1;
 
     // While the view or the scenery moves the picture is drawn small; once all has stood still
     // a moment it is drawn once more at the screen's own size, and kept. A sharp picture stays
     // sharp through the last creeping of a camera easing to its stop, so it never flickers
-    // between the two. The first picture is drawn sharp: the screen's first frame would
-    // otherwise wait for the driver to make its program for stretching a small picture, which
-    // costs far more than drawing the scenery at full size once (and a view that stands still
-    // from the start keeps it).
+    // between the two. The first picture is drawn sharp: a view that stands still from the
+    // start keeps it.
     constexpr int kSettleFrames = 8;
     const glm::ivec2 full(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width))),
                           std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height))));
+    if (firstSceneFrame_ && !known) {
+        // Until a new scene's first frame ends, the scene before it still holds its pictures
+        // and meshes: a picture of the screen's size made now would sit beside them, and the
+        // driver's binned triangles of the picture beside the view's. The scenery is drawn live
+        // this once, which shows the same pixels, and the view is kept as if the sharp first
+        // picture had been drawn from it, so the next frame draws it small if the view moved
+        // and sharp if not, just as it would have.
+        pic.viewKept = true;
+        pic.keptView = d.worldToCamera;
+        pic.fingerprint = f.h;
+        pic.eye = eye;
+        pic.turn = turn;
+        pic.size = full;
+        return false;
+    }
     const bool creeping = f.h == pic.fingerprint && drift <= 10 * first->tolerance;
-    const bool sharp = !pic.drawn || pic.stillFrames >= kSettleFrames || (pic.size == full && creeping);
+    const bool sharp = !known || pic.stillFrames >= kSettleFrames || (pic.size == full && creeping);
     const float share = sharp ? 1.0f : std::clamp(first->resolution, 0.25f, 1.0f);
     const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(d.viewport.w * Screen::width * share))),
                           std::max(1, static_cast<int>(std::lround(d.viewport.h * Screen::height * share))));
@@ -436,11 +451,15 @@ bool RenderSystem::preparePicture(Camera& cam, const CameraDesc& d, int mask) {
     }
     if (!pic.target || pic.unsupported) return false;
     if (stale) {
+        // A kept view the camera has not left is drawn as it stood.
+        const bool fromKept = pic.viewKept && !changed;
         CameraDesc pictureView = d;
+        if (fromKept) pictureView.worldToCamera = pic.keptView;
         pictureView.target = pic.target;
         pictureView.viewport = {0, 0, 1, 1};
         device_->beginCamera(pictureView);
-        const Frustum frustum(d.projection * d.worldToCamera);
+        const Frustum frustum(d.projection * pictureView.worldToCamera);
+        const glm::vec3 from = fromKept ? pic.eye : eye;
         // Round things come as coarse as their size in the picture allows: as when drawn live
         // once the picture is sharp, and coarser while it is drawn small, which could not show
         // their finer outline anyway.
@@ -456,7 +475,7 @@ bool RenderSystem::preparePicture(Camera& cam, const CameraDesc& d, int mask) {
                 const float scale = largestScale(model);
                 const float radius = r.localSphere_.w * scale;
                 if (!frustum.intersectsSphere(centre, radius)) continue;
-                const float away = glm::length(centre - eye) - radius;
+                const float away = glm::length(centre - from) - radius;
                 mesh = coarserMesh(r, away > 0.01f ? radius * focal / away : 1e9f);
             }
             device_->drawMesh(mesh, model, r.materialForDraw(r.textureId_));
@@ -464,8 +483,11 @@ bool RenderSystem::preparePicture(Camera& cam, const CameraDesc& d, int mask) {
         device_->endCamera();
         pic.drawn = true;
         pic.fingerprint = f.h;
-        pic.eye = eye;
-        pic.turn = turn;
+        if (!fromKept) {
+            pic.eye = eye;
+            pic.turn = turn;
+        }
+        pic.viewKept = false;
         ++backdropsDrawn_;
     }
     return true;

@@ -126,6 +126,10 @@ private:
         unsigned preparedFrame = 0;  // the frame it was last brought up to date in, for which view
         glm::mat4 preparedView{0}, preparedProjection{0};
         int preparedLights = 0;
+        // A scene's first frame draws its scenery live and keeps only its view: the picture is
+        // made in a later frame, as if it had been drawn from that view then.
+        bool viewKept = false;
+        glm::mat4 keptView{1};
     };
 
     std::unique_ptr<RenderDevice> device_;
@@ -148,6 +152,7 @@ private:
     unsigned sceneEpoch_ = 1;
     int framesToRelease_ = 0;            // frames until what the new scene did not draw is freed
     bool releaseBeforeDrawing_ = false;  // the next frame is a new scene's first
+    bool firstSceneFrame_ = false;       // this frame is
 };
 
 }  // namespace eng

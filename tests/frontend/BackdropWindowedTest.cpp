@@ -223,9 +223,10 @@ TEST_F(BackdropWindowedTest, APictureDrawnSmallSendsCoarserRoundThings) {
     EXPECT_LT(small, sharp);
 }
 
-// A screen's first frame already shows its scenery as sharp as drawn live: the first picture
-// is drawn at the screen's size, and only for the cameras that draw their whole view.
-TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
+// A screen's first frame shows its scenery drawn live, as sharp as ever, and makes no picture
+// while the scene before it still holds what it drew with; the next frame makes the picture,
+// only for the cameras that draw their whole view.
+TEST_F(BackdropWindowedTest, TheFirstFrameDrawsTheSceneryLiveAndTheNextMakesThePicture) {
     World& w = World::current();
     auto firstFrame = [&](bool pictured) {
         EXPECT_TRUE(w.loadSceneNow("Menu"));
@@ -233,10 +234,14 @@ TEST_F(BackdropWindowedTest, TheFirstFrameShowsThePictureAtTheScreensSize) {
         w.findPath("Town")->GetComponent<Backdrop>()->setEnabled(pictured);
         return frame();
     };
-    const int before = picturesDrawn();
+    int before = picturesDrawn();
     const Image pictured = firstFrame(true);
+    EXPECT_EQ(picturesDrawn() - before, 0);
+    EXPECT_EQ(RenderSystem::current()->device().stats().copiedColourPixels, 0);
     // One picture, the main camera's: the fountain's mirror camera draws only where the water
     // is, and draws that live.
+    before = picturesDrawn();
+    frame();
     EXPECT_EQ(picturesDrawn() - before, 1);
     const Image live = firstFrame(false);
     EXPECT_LT(shareDiffering(pictured, live), 0.001);
