@@ -38,6 +38,13 @@ unsigned nextGeneration() {
     return ++g;
 }
 
+// Freed pictures and frames leave holes in the heap that the allocator would otherwise keep.
+void giveHeapBack() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool live(const Component* c) { return c->enabled() && const_cast<Component*>(c)->lifetime().alive(); }
 
 bool inMask(int mask, int layer) {
@@ -642,7 +649,14 @@ void RenderSystem::sceneLoaded() {
 }
 
 void RenderSystem::endFrame() {
-    if (framesToRelease_ > 0 && --framesToRelease_ == 0) releaseUnused();
+    if (framesToRelease_ > 0 && --framesToRelease_ == 0) {
+        releaseUnused();
+        framesToTrim_ = 1;
+    } else if (framesToTrim_ > 0 && --framesToTrim_ == 0) {
+        // What the scene's first frame drew with (the driver's binned triangles) is held until
+        // the next frame sends its own, so it goes back to the system only now.
+        giveHeapBack();
+    }
 }
 
 void RenderSystem::releaseMeshes(bool keepClaimed) {
@@ -661,10 +675,7 @@ void RenderSystem::releaseMeshes(bool keepClaimed) {
 void RenderSystem::releaseUnused() {
     releaseMeshes(false);
     PictureLibrary::releaseUnused();
-#ifdef __GLIBC__
-    // Freed pictures leave holes in the heap that the allocator would otherwise keep.
-    malloc_trim(0);
-#endif
+    giveHeapBack();
 }
 
 void RenderSystem::releaseUnclaimed() {

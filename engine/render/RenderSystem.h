@@ -153,6 +153,7 @@ private:
     int framesToRelease_ = 0;            // frames until what the new scene did not draw is freed
     bool releaseBeforeDrawing_ = false;  // the next frame is a new scene's first
     bool firstSceneFrame_ = false;       // this frame is
+    int framesToTrim_ = 0;               // frames until the heap goes back to the system once more
 };
 
 }  // namespace eng
