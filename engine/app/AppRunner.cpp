@@ -156,10 +156,21 @@ int runAutomation(Automation& automation) {
     return 0;
 }
 
+// True when the run is in the start-up scene (scene 0), which shows nothing and waits for
+// nothing, and the scene it hands over to was refused: the game cannot go on.
+bool startupStranded(std::string& why) {
+    const World& w = World::current();
+    if (SceneLoader::buildOrder().empty() || w.sceneName() != SceneLoader::buildOrder().front()) return false;
+    if (w.loadPending() || w.lastLoadError().empty()) return false;
+    why = w.lastLoadError();
+    return true;
+}
+
 int runRealtime() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::string shown;  // the scene whose first frame is on the screen
+    std::string why;
     while (!Application::quitRequested()) {
         if (!backend()->pumpEvents()) break;
         const auto now = Clock::now();
@@ -173,6 +184,12 @@ int runRealtime() {
         if (backend()->windowed() && drawn != shown) {
             shown = drawn;
             Log::info("First frame shown: " + shown);
+        }
+        if (startupStranded(why)) {
+            // A damaged install: a black window for ever helps nobody.
+            Log::error("the start-up could not open the game: " + why);
+            std::fprintf(stderr, "dino-smash: the start-up could not open the game: %s\n", why.c_str());
+            return 1;
         }
         if (!backend()->windowed()) {
             // Headless without automation: keep to about 60 frames per second.

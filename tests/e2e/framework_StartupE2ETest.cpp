@@ -14,6 +14,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 
 #include "support/GameProcess.h"
@@ -185,6 +187,50 @@ TEST(FrameworkStartupE2E, UpdateDialogAnsweredNoGoesOnIntoTheGame) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"Init", "BaseScene", "Menu"}));
     EXPECT_EQ(field(game, "NativeFunctionalities", "dialogMessage"), "") << "the dialog closed";
     EXPECT_EQ(game.quit(), 0);
+}
+
+// A copy of the game's assets (links) with one scene file cut short, as a damaged install has it.
+class DamagedAssets {
+public:
+    explicit DamagedAssets(const std::string& scene) {
+        const fs::path real = fs::path(DS_SOURCE_DIR) / "assets";
+        fs::create_directories(fs::path(dir_.path()) / "scenes");
+        for (const auto& e : fs::directory_iterator(real))
+            if (e.path().filename() != "scenes")
+                fs::create_symlink(e.path(), fs::path(dir_.path()) / e.path().filename());
+        for (const auto& e : fs::directory_iterator(real / "scenes"))
+            if (e.path().filename() != scene + ".json")
+                fs::create_symlink(e.path(), fs::path(dir_.path()) / "scenes" / e.path().filename());
+        std::ifstream in(real / "scenes" / (scene + ".json"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(fs::path(dir_.path()) / "scenes" / (scene + ".json")) << text.substr(0, text.size() / 2);
+    }
+    std::string path() const { return dir_.path(); }
+
+private:
+    test::TempDir dir_;
+};
+
+TEST(FrameworkStartupE2E, AGameSceneThatCannotBeReadEndsTheStartWithAClearError) {
+    // Offline, the start-up goes straight to "Menu"; online, through "BaseScene".
+    for (const char* scene : {"Menu", "BaseScene"}) {
+        DamagedAssets assets(scene);
+        test::TempDir data;
+        std::vector<std::string> args = {"--headless", "--assets", assets.path(), "--data-dir", data.path()};
+        std::unique_ptr<test::MakerServer> server;
+        if (std::string(scene) == "Menu") {
+            args.insert(args.end(), {"--set", "PluginManager:InternetHandler.probeURL=\"http://127.0.0.1:9/\""});
+        } else {
+            server = std::make_unique<test::MakerServer>();
+            ASSERT_TRUE(server->ok());
+            for (const std::string& s : server->pointedAt()) args.insert(args.end(), {"--set", s});
+        }
+        const test::GameRun run = test::runGame(args, "", 20);
+        EXPECT_EQ(run.exitCode, 1) << scene << ": a black window for ever instead (killed: " << run.signal << ")";
+        EXPECT_NE(run.err.find("the start-up could not open the game"), std::string::npos) << scene << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string(scene) + ".json"), std::string::npos) << "names the damaged file\n"
+                                                                                 << run.err;
+    }
 }
 
 }  // namespace
