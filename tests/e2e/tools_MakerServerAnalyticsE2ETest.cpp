@@ -5,6 +5,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "support/EngineFixture.h"
@@ -24,6 +31,36 @@ Post post(const test::MakerServer& server, const std::string& service, const std
     auto res = client.Post(("/analytics/" + service).c_str(), body, "application/x-ndjson");
     if (!res) return {-1, nullptr};
     return {res->status, json::parse(res->body, nullptr, false)};
+}
+
+// The status line's code of the answer to a POST that declares a body of `length` bytes and
+// sends none of it, as a client that waits to hear whether its body is wanted: a refusal must
+// come on the headers alone (a client still sending a refused body races the closing server).
+int statusForDeclaredBody(const test::MakerServer& server, const std::string& service, size_t length) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(server.port()));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
+        const std::string request =
+            "POST /analytics/" + service + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+            "\r\nContent-Type: application/x-ndjson\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            timeval wait{10, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char buffer[512];
+            ssize_t n = 0;
+            while (answer.find("\r\n") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                answer.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    // "HTTP/1.1 413 Payload Too Large"
+    const size_t space = answer.find(' ');
+    return space == std::string::npos ? -1 : std::atoi(answer.c_str() + space + 1);
 }
 
 std::string page(const test::MakerServer& server) {
@@ -80,7 +117,8 @@ TEST(MakerServerAnalyticsE2E, EachEventIsStoredOnceAndBadLinesCostOnlyThemselves
 TEST(MakerServerAnalyticsE2E, BatchesOverTheLimitAreRefused) {
     test::MakerServer server;
     ASSERT_TRUE(server.ok());
-    EXPECT_EQ(post(server, "facebook", std::string(2 * 1024 * 1024, 'x')).status, 413);
+    EXPECT_EQ(statusForDeclaredBody(server, "facebook", 2 * 1024 * 1024), 413);
+    EXPECT_EQ(post(server, "facebook", "").status, 200) << "a batch within the limit is taken";
     EXPECT_NE(page(server).find("<table"), std::string::npos);
 }
 
