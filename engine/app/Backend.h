@@ -13,8 +13,9 @@ public:
     virtual bool pumpEvents() { return true; }
     // After a frame: presents what the render system drew (keeping a copy when asked).
     virtual void present() {}
-    // Whether present() keeps a copy of the frame for screenshot() (on by default; the real
-    // time loop turns it off, as reading a frame back costs time).
+    // Whether present() keeps the frame for screenshot() (on by default; the real time loop
+    // turns it off). A windowed run keeps it in the back buffer, shown on the screen when the
+    // next frame begins, so no copy of it is made.
     virtual void keepFrames(bool keep) {}
     // Writes the last frame that was presented and kept, as PNG: what the player saw, never
     // a fresh drawing of a scene that has not started yet.

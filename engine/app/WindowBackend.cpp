@@ -73,6 +73,9 @@ public:
         if (!device) return nullptr;
         Log::info("OpenGL: " + device->describe());
         b->updateScreenSize();
+        // A kept frame is shown before the next one draws into the same buffer.
+        device->beforeFrame = [backend = b.get()] { backend->showHeld(); };
+        b->gl_ = device.get();
         b->render_ = std::make_unique<RenderSystem>(std::move(device));
         b->interface_ = std::make_unique<InterfaceSystem>(*b->render_);
         if (!b->startImGui(error)) return nullptr;
@@ -108,26 +111,44 @@ public:
     }
 
     void present() override {
-        // The back buffer is undefined after the swap: the copy is taken before it.
-        if (keep_ && render_->device().readPixels(shown_)) shownValid_ = true;
+        if (keep_ && gl_->frameDrawn()) {
+            // The back buffer is undefined after a swap: a kept frame stays in it, for a
+            // screenshot to read, until the next frame begins to draw and swaps it in first.
+            glFlush();
+            held_ = true;
+            copied_ = false;
+            return;
+        }
+        showHeld();
         window_->swap();
     }
 
     void keepFrames(bool keep) override { keep_ = keep; }
 
     bool screenshot(const std::string& path, std::string& error) override {
-        if (!shownValid_) {
-            error = "no frame has been shown yet";
-            return false;
+        if (held_) {
+            Image frame;
+            if (!render_->device().readPixels(frame)) {
+                error = "the frame could not be read back";
+                return false;
+            }
+            return ImageIO::savePng(path, frame, &error);
         }
-        return ImageIO::savePng(path, shown_, &error);
+        if (copied_) return ImageIO::savePng(path, shown_, &error);
+        error = "no frame has been shown yet";
+        return false;
     }
 
-    bool framePresented() const override { return shownValid_; }
+    bool framePresented() const override { return held_ || copied_; }
 
     bool windowed() const override { return true; }
 
     bool resize(int width, int height, std::string& error) override {
+        // The kept frame goes with the buffers: a copy of it stays for a screenshot.
+        if (held_) {
+            copied_ = render_->device().readPixels(shown_);
+            showHeld();
+        }
         auto* w = static_cast<SDL_Window*>(window_->sdlWindow());
         SDL_SetWindowSize(w, width, height);
         // The window manager may take a moment; the size events follow through pumpEvents.
@@ -151,6 +172,12 @@ private:
     };
 
     WindowBackend() = default;
+
+    void showHeld() {
+        if (!held_) return;
+        held_ = false;
+        window_->swap();
+    }
 
     bool startImGui(std::string& error) {
         GuiContext::ensure();
@@ -334,12 +361,14 @@ private:
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<RenderSystem> render_;
+    GlRenderDevice* gl_ = nullptr;  // the render system's device
     std::unique_ptr<InterfaceSystem> interface_;
     std::unordered_map<std::string, GuiTexture> guiTextures_;
     GLuint fontTexture_ = 0;
     FingerIds fingers_;
-    Image shown_;
-    bool shownValid_ = false;
+    Image shown_;          // a kept frame copied before a resize took its buffer
+    bool copied_ = false;  // shown_ holds it
+    bool held_ = false;    // the last frame is kept in the back buffer, not yet swapped in
     bool keep_ = true;
     bool open_ = true;
     bool audio_ = false;

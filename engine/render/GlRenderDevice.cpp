@@ -791,6 +791,7 @@ void GlRenderDevice::destroyMesh(MeshId id) {
 
 void GlRenderDevice::beginFrame(int width, int height) {
     Impl& d = *impl_;
+    if (beforeFrame) beforeFrame();
     if (d.inCamera) endCamera();
     frameSize_ = {std::max(width, 0), std::max(height, 0)};
     // A letter-boxed screen is a band of the window: the frame is drawn into it.
@@ -1420,6 +1421,8 @@ void GlRenderDevice::endFrame() {
     d.frameDone = true;
     finishStats();
 }
+
+bool GlRenderDevice::frameDrawn() const { return impl_->frameDone; }
 
 bool GlRenderDevice::readPixels(Image& out) {
     Impl& d = *impl_;

@@ -4,6 +4,7 @@
 // Meshes of a camera are queued and drawn at endCamera: opaque ones grouped by shader and
 // texture, then the sky, then transparent ones back to front, then particles.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,12 @@ public:
 
     // "vendor / renderer / version" of the context, for the log.
     std::string describe() const;
+    // Whether a frame has been drawn and ended since the last began (readPixels reads it then).
+    bool frameDrawn() const;
+
+    // Called as a frame begins, before it sends the driver anything: the window shows a frame
+    // that was kept in the back buffer first.
+    std::function<void()> beforeFrame;
 
 private:
     GlRenderDevice();
