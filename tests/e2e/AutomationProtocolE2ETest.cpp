@@ -304,4 +304,34 @@ TEST(AutomationProtocolE2E, WindowedScreenshotsShowWhatThePlayerSaw) {
     EXPECT_EQ(game.quit(), 0);
 }
 
+TEST(AutomationProtocolE2E, AScreenshotIsTheLastFrameShownAlsoAfterAResize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (scripts/test starts Xvfb)";
+    test::TempDir data;
+    test::GameProcess game(data.path(), {"--scene", "Menu"});
+    game.step(30);
+    const std::string a = data.path() + "/a.png", b = data.path() + "/b.png", c = data.path() + "/c.png",
+                      d = data.path() + "/d.png";
+    ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", a}}).value("ok", false));
+    ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", b}}).value("ok", false));
+    const eng::Image first = test::loadPicture(a);
+    ASSERT_EQ(first.width, 1280);
+    EXPECT_EQ(first.pixels, test::loadPicture(b).pixels) << "the same frame, asked twice";
+
+    // The window changes size before the next frame: the picture is still the frame shown.
+    ASSERT_TRUE(game.send({{"cmd", "resize"}, {"width", 960}, {"height", 540}}).value("ok", false));
+    ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", c}}).value("ok", false));
+    const eng::Image kept = test::loadPicture(c);
+    EXPECT_EQ(kept.width, 1280);
+    EXPECT_EQ(kept.pixels, first.pixels);
+
+    game.step(1);
+    ASSERT_TRUE(game.send({{"cmd", "screenshot"}, {"path", d}}).value("ok", false));
+    const eng::Image resized = test::loadPicture(d);
+    EXPECT_EQ(resized.width, 960);
+    EXPECT_EQ(resized.height, 540);
+    const auto sky = [](int r, int g, int bl) { return bl > 150 && bl > r + 40; };
+    EXPECT_GT(test::pixelShare(resized, 0, 0, 960, 100, sky), 0.5) << "the menu's sky, drawn at the new size";
+    EXPECT_EQ(game.quit(), 0);
+}
+
 }  // namespace
