@@ -28,6 +28,7 @@ struct State {
     std::mutex mutex;  // the window thread and automation reader queue events
     std::vector<Event> queue;
     std::set<std::string> held, pressed, released;
+    std::vector<std::string> pressOrder;  // the frame's key presses as they came
     bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
     glm::vec2 pointer{0};
     std::vector<glm::vec2> presses;
@@ -145,7 +146,14 @@ void Input::SetVirtualAxis(const std::string& name, float value) {
 }
 void Input::ClearVirtualAxis(const std::string& name) { st().virtualAxis.erase(name); }
 
-void Input::consumeKeyDown(const std::string& key) { st().pressed.erase(canonicalKey(key)); }
+void Input::consumeKeyDown(const std::string& key) {
+    State& s = st();
+    const std::string k = canonicalKey(key);
+    s.pressed.erase(k);
+    std::erase(s.pressOrder, k);
+}
+
+const std::vector<std::string>& Input::keyPressesThisFrame() { return st().pressOrder; }
 
 void Input::consumePresses(const std::string& keep) {
     State& s = st();
@@ -153,6 +161,7 @@ void Input::consumePresses(const std::string& keep) {
     const bool keepPressed = s.pressed.count(kept) > 0;
     s.pressed.clear();
     if (keepPressed) s.pressed.insert(kept);
+    std::erase_if(s.pressOrder, [&](const std::string& k) { return k != kept; });
     s.pointerPressed = false;
     s.presses.clear();
     // Touches that went down under the overlay are no press for the game either (the bite,
@@ -187,6 +196,7 @@ void Input::beginFrame(float dt) {
         events.swap(s.queue);
     }
     s.pressed.clear();
+    s.pressOrder.clear();
     s.released.clear();
     s.pointerPressed = s.pointerReleased = false;
     s.presses.clear();
@@ -199,7 +209,10 @@ void Input::beginFrame(float dt) {
         switch (e.kind) {
             case Event::Key:
                 if (e.down) {
-                    if (!s.held.count(e.key)) s.pressed.insert(e.key);
+                    if (!s.held.count(e.key)) {
+                        s.pressed.insert(e.key);
+                        s.pressOrder.push_back(e.key);
+                    }
                     s.held.insert(e.key);
                 } else if (s.held.erase(e.key)) {
                     s.released.insert(e.key);
@@ -238,6 +251,7 @@ void Input::reset() {
     s.queue.clear();
     s.held.clear();
     s.pressed.clear();
+    s.pressOrder.clear();
     s.released.clear();
     s.pointerHeld = s.pointerPressed = s.pointerReleased = false;
     s.pointer = {0, 0};

@@ -31,6 +31,9 @@ public:
     static bool GetKeyDown(const std::string& key);
     static bool GetKeyUp(const std::string& key);
     static bool anyKey();
+    // Every key that went down this frame, in the order it went down: a key pressed twice
+    // within the frame is there twice (typing reads this; GetKeyDown says only whether).
+    static const std::vector<std::string>& keyPressesThisFrame();
 
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

@@ -243,12 +243,16 @@ void NativeFunctionalities::handlePlayerInput() {
         return;
     }
     if (dialog_ && dialog_->textField) {
+        // The frame's keys as they went down: a quick typist puts several into one frame.
         std::string typed = dialog_->text;
-        for (char c = 'A'; c <= 'Z'; ++c)
-            if (eng::Input::GetKeyDown(std::string(1, c))) typed += c;
-        for (char c = '0'; c <= '9'; ++c)
-            if (eng::Input::GetKeyDown(std::string(1, c))) typed += c;
-        if (eng::Input::GetKeyDown("Backspace") && !typed.empty()) typed.pop_back();
+        for (const std::string& key : eng::Input::keyPressesThisFrame()) {
+            const bool letterOrDigit =
+                key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'));
+            if (letterOrDigit)
+                typed += key;
+            else if (key == "Backspace" && !typed.empty())
+                typed.pop_back();
+        }
         if (typed != dialog_->text) typeInField(typed);
         if (eng::Input::GetKeyDown("Return")) {
             pressDialogButton(true);

@@ -186,6 +186,39 @@ TEST_F(NativeStandInTest, APlayerClicksAndTypesAnswers) {
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"AlertCallback no"}));
 }
 
+// A quick typist, or a slow machine, puts several keys into one frame: they are typed in the
+// order they went down, a key pressed twice counts twice, and a Backspace takes what came
+// before it.
+TEST_F(NativeStandInTest, KeysTypedWithinOneFrameKeepTheirOrder) {
+    struct Typing {
+        std::vector<const char*> keys;
+        const char* text;
+    };
+    const Typing cases[] = {
+        {{"T", "R", "E", "X"}, "TREX"},
+        {{"D", "I", "N", "O", "O"}, "DINOO"},
+        {{"Z", "A", "Backspace", "B"}, "ZB"},
+        {{"9", "1", "0"}, "910"},
+    };
+    for (const Typing& c : cases) {
+        receiver->got.clear();
+        activity->Call("showAlertDialog", "Dino Smash", "Enter PromoCode", "Apply", "Cancel", true);
+        step();
+        for (const char* k : c.keys) {
+            eng::Input::queueKey(k, true);
+            eng::Input::queueKey(k, false);
+        }
+        step();
+        eng::Input::queueKey("Return", true);
+        step();
+        eng::Input::queueKey("Return", false);
+        step();
+        EXPECT_EQ(receiver->got,
+                  (std::vector<std::string>{std::string("PromoCallback ") + c.text, "AlertCallback yes"}))
+            << c.text;
+    }
+}
+
 TEST_F(NativeStandInTest, AnAnswerSentToTheReceiverClosesTheDialog) {
     // As the automation command "native" answers: straight to the receiver object.
     activity->Call("showAlertDialog", "Dino Smash", "Exit?", "Yes", "No", false);
