@@ -111,6 +111,12 @@ public:
     }
 
     void present() override {
+        if (held_) {
+            // Nothing was drawn since the kept frame (a new frame would have shown it first):
+            // it stays kept, or is shown now.
+            if (!keep_) showHeld();
+            return;
+        }
         if (keep_ && gl_->frameDrawn()) {
             // The back buffer is undefined after a swap: a kept frame stays in it, for a
             // screenshot to read, until the next frame begins to draw and swaps it in first.
@@ -119,7 +125,6 @@ public:
             copied_ = false;
             return;
         }
-        showHeld();
         window_->swap();
     }
 
